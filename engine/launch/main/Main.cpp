@@ -1,0 +1,6 @@
+#include "LaunchEngineLoop.h"
+
+int main(int ArgC, char** ArgV)
+{
+	return GuardedMain(ArgC, ArgV);
+}

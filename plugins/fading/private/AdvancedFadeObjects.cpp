@@ -1,0 +1,11 @@
+#include "AdvancedFadeObjects.h"
+
+void FAdvancedFadeObjectsModule::StartupModule()
+{
+}
+
+void FAdvancedFadeObjectsModule::ShutdownModule()
+{
+}
+
+IMPLEMENT_MODULE(FAdvancedFadeObjectsModule, AdvancedFadeObjects)
