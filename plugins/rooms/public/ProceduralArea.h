@@ -72,13 +72,13 @@ public:
 	FRandomStream randomStream;
 
 	// Face cubes. Unattached, so instance translations are world positions.
-	UInstancedStaticMeshComponent* InstancedCubes;
+	UInstancedStaticMeshComponent* InstancedCubes = nullptr;
 
 	// Edge and corner cubes. Unattached, like InstancedCubes.
-	UInstancedStaticMeshComponent* CornersInstancedCubes;
+	UInstancedStaticMeshComponent* CornersInstancedCubes = nullptr;
 
 	// The root: it gives the room its location.
-	UBillboardComponent* BullboardScene;
+	UBillboardComponent* BullboardScene = nullptr;
 
 	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	ERenderType Render = ERenderType::cube;
@@ -117,8 +117,9 @@ public:
 	UPROPERTY(EditAnywhere)
 	TArray<FCubesDoor> doorParts;
 
+	// (0, 20) for the actor, unlike the structure's own default.
 	UPROPERTY(EditAnywhere)
-	FCubesOffcet offcet = MakeDefaultOffcet();
+	FCubesOffcet offcet;
 
 	// Face cube mesh; its size along X is the cell size.
 	UPROPERTY(EditAnywhere)
@@ -148,28 +149,19 @@ public:
 	UFUNCTION(BlueprintCallable)
 	void SetMeshMaterial(UMaterial* material);
 
-protected:
-	virtual void BeginPlay() override;
-
-	// Placed and loaded actors take their seed here...
-	virtual void PostLoad() override;
-	// ...spawned ones here; both run before construction and begin play.
-	virtual void PostActorCreated() override;
-
-public:
 	// One draw r from randomStream in [minOffcet, maxOffcet), as (r, r, r). Called once per face
 	// cell of the shell, in walk order, so a derived class can replace the offset law.
 	virtual FVector GetRandomOffcet();
 
-private:
-	static FCubesOffcet MakeDefaultOffcet()
-	{
-		FCubesOffcet Offcet;
-		Offcet.minOffcet = 0.0f;
-		Offcet.maxOffcet = 20.0f;
-		return Offcet;
-	}
+protected:
+	virtual void BeginPlay() override;
 
+	// Placed and loaded actors take their seed here, spawned ones in PostActorCreated; both run
+	// after the configured values are applied and before construction and begin play.
+	virtual void PostLoad() override;
+	virtual void PostActorCreated() override;
+
+private:
 	// Clamps seed into 0 ... 10000, writes it back and initialises randomStream from it.
 	void SeedRandomStream();
 };
