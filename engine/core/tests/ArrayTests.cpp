@@ -263,3 +263,20 @@ TEST(Array, OutOfBoundsAccessFailsCheck)
 	EXPECT_DEATH(Empty.Pop(), "Assertion failed");
 }
 }
+
+TEST(Array, GetRefAddersStayValidAcrossGrowth)
+{
+	// Each adder may reallocate; the reference must point into the new storage.
+	TArray<FString> Strings;
+	for (int32 Index = 0; Index < 64; ++Index)
+	{
+		FString& Added = (Index % 2) ? Strings.Add_GetRef(FString(TEXT("odd"))) : Strings.Emplace_GetRef(TEXT("even"));
+		Added += TEXT("!");
+		FString& Defaulted = Strings.AddDefaulted_GetRef();
+		Defaulted = TEXT("d");
+	}
+	ASSERT_EQ(Strings.Num(), 128);
+	EXPECT_EQ(Strings[0], FString(TEXT("even!")));
+	EXPECT_EQ(Strings[2], FString(TEXT("odd!")));
+	EXPECT_EQ(Strings[127], FString(TEXT("d")));
+}

@@ -2,6 +2,8 @@
 
 #include "HAL/PlatformMisc.h"
 #include "Misc/App.h"
+#include "Containers/StringConv.h"
+#include "Misc/ConfigCacheIni.h"
 #include "Modules/ModuleManager.h"
 #include "UObject/NameTypes.h"
 
@@ -48,6 +50,10 @@ const char* FLaunchOptions::Usage()
 int32 FEngineLoop::PreInit(const FLaunchOptions& Options)
 {
 	FApp::SetProjectName(TEXT(VELMOR_PROJECT_NAME));
+	// Base files of the engine, the project's Default files, then the per-user overrides in Saved/.
+	const FString ProjectDir = UTF8_TO_TCHAR(VELMOR_PROJECT_DIR);
+	FConfigCacheIni::InitializeConfigSystem(ProjectDir + TEXT("/engine/config"), ProjectDir + TEXT("/config"),
+		ProjectDir + TEXT("/Saved/Config"));
 	FApp::SetEditorSupportEnabled(Options.bEditorSupport);
 	PrintWide("Target: ", FPlatformMisc::GetUBTTargetName());
 	PrintWide("Project: ", FApp::GetProjectName());
@@ -74,6 +80,7 @@ int32 FEngineLoop::Init()
 void FEngineLoop::Exit()
 {
 	FModuleManager::Get().ShutdownModules();
+	FConfigCacheIni::ShutdownConfigSystem();
 	std::printf("Shut down\n");
 }
 

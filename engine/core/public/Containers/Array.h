@@ -360,13 +360,23 @@ public:
 	template <typename... ArgsType>
 	ElementType& Emplace_GetRef(ArgsType&&... Args)
 	{
-		return Data[Emplace(Forward<ArgsType>(Args)...)];
+		// Emplace may reallocate: read Data only after it returns.
+		const int32 Index = Emplace(Forward<ArgsType>(Args)...);
+		return Data[Index];
 	}
 
 	FORCEINLINE int32 Add(const ElementType& Item) { return Emplace(Item); }
 	FORCEINLINE int32 Add(ElementType&& Item) { return Emplace(MoveTemp(Item)); }
-	ElementType& Add_GetRef(const ElementType& Item) { return Data[Emplace(Item)]; }
-	ElementType& Add_GetRef(ElementType&& Item) { return Data[Emplace(MoveTemp(Item))]; }
+	ElementType& Add_GetRef(const ElementType& Item)
+	{
+		const int32 Index = Emplace(Item);
+		return Data[Index];
+	}
+	ElementType& Add_GetRef(ElementType&& Item)
+	{
+		const int32 Index = Emplace(MoveTemp(Item));
+		return Data[Index];
+	}
 
 	int32 AddUnique(const ElementType& Item)
 	{
@@ -399,7 +409,11 @@ public:
 		return Index;
 	}
 
-	ElementType& AddDefaulted_GetRef() { return Data[AddDefaulted()]; }
+	ElementType& AddDefaulted_GetRef()
+	{
+		const int32 Index = AddDefaulted();
+		return Data[Index];
+	}
 
 	int32 AddZeroed(int32 Count = 1)
 	{
@@ -411,7 +425,11 @@ public:
 		return Index;
 	}
 
-	ElementType& AddZeroed_GetRef() { return Data[AddZeroed()]; }
+	ElementType& AddZeroed_GetRef()
+	{
+		const int32 Index = AddZeroed();
+		return Data[Index];
+	}
 
 	// Moves the elements from Index on one place up. Returns Index.
 	int32 Insert(const ElementType& Item, int32 Index)
