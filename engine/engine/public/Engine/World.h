@@ -1,0 +1,167 @@
+// UWorld: the actors of one machine, their time, their timers and their net mode.
+//
+// A frame (Tick):
+//   1. time advances: GetDeltaSeconds is the frame's time, GetTimeSeconds the sum so far;
+//   2. (the net driver's receive step will sit here)
+//   3. when the world has begun play, every actor that has begun play ticks in spawn order: its
+//      own tick first (when enabled), then its ticking components in creation order; actors
+//      spawned during this step tick from the next frame on;
+//   4. the timer manager runs the due timers;
+//   5. (the net driver's send step will sit here).
+// Garbage collection is not part of a frame: whoever drives the frames collects (the executable
+// on a period, tests explicitly).
+//
+// The world is a root of garbage collection from CreateWorld to DestroyWorld; it reaches its
+// actors, and they reach their components.
+#pragma once
+
+#include "CoreMinimal.h"
+#include "Engine/EngineBaseTypes.h"
+#include "Engine/EngineTypes.h"
+#include "GameFramework/Actor.h"
+#include "Templates/SubclassOf.h"
+#include "UObject/Object.h"
+
+#include <memory>
+
+#include "World.generated.h"
+
+class APawn;
+class FTimerManager;
+
+namespace EWorldType
+{
+enum Type
+{
+	None,
+	// A world of a running game (standalone, server or client).
+	Game,
+};
+}
+
+struct ENGINE_API FActorSpawnParameters
+{
+	// NAME_None: a unique name is made from the class name. A name that a live actor of the
+	// world carries makes the spawn fail.
+	FName Name;
+	// Not supported by the stand-in: a spawn with a template fails with a message.
+	AActor* Template = nullptr;
+	AActor* Owner = nullptr;
+	APawn* Instigator = nullptr;
+	// Stored on the actor only: spawning never tests for collision.
+	ESpawnActorCollisionHandlingMethod SpawnCollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::Undefined;
+	// With deferral, the spawn stops before construction; FinishSpawning continues it.
+	bool bDeferConstruction = false;
+	// Flags of the new actor. RF_WasLoaded marks an actor that a level load places: PostLoad runs
+	// in place of PostActorCreated.
+	EObjectFlags ObjectFlags = RF_NoFlags;
+};
+
+UCLASS(customConstructor, Transient)
+class ENGINE_API UWorld : public UObject
+{
+	GENERATED_BODY()
+
+public:
+	UWorld(const FObjectInitializer& ObjectInitializer = FObjectInitializer::Get());
+	virtual ~UWorld() override;
+
+	// A new world; it is a root of garbage collection until DestroyWorld.
+	static UWorld* CreateWorld(EWorldType::Type InWorldType, FName WorldName = NAME_None);
+	// Ends play of every actor (EEndPlayReason::Quit), marks them, their components and the world
+	// pending kill and releases the root: the next collection frees them all. Twice is a no-op.
+	void DestroyWorld();
+	bool IsTearingDown() const { return bIsTearingDown; }
+
+	EWorldType::Type WorldType = EWorldType::None;
+	bool IsGameWorld() const { return WorldType == EWorldType::Game; }
+
+	virtual UWorld* GetWorld() const override { return const_cast<UWorld*>(this); }
+
+	// Begins play of every actor that has finished spawning, in spawn order. Actors spawned later
+	// begin play inside their spawn (or their FinishSpawning). Twice is a no-op.
+	void BeginPlay();
+	bool HasBegunPlay() const { return bBegunPlay; }
+
+	// One frame; DeltaSeconds below zero or not finite counts as zero.
+	void Tick(ELevelTick TickType, float DeltaSeconds);
+	float GetDeltaSeconds() const { return DeltaTimeSeconds; }
+	float GetTimeSeconds() const { return static_cast<float>(TimeSeconds); }
+	uint64 GetFrameCounter() const { return FrameCounter; }
+
+	FTimerManager& GetTimerManager() const { return *TimerManager; }
+
+	// NM_Standalone until the net driver that runs this world sets its mode.
+	ENetMode GetNetMode() const { return NetMode; }
+	void SetNetMode(ENetMode InNetMode) { NetMode = InNetMode; }
+	bool IsNetMode(ENetMode Mode) const { return NetMode == Mode; }
+
+	// Spawning. A null class, a class that is no actor class, an abstract class, a template, a
+	// name in use or a world being torn down give null and a message.
+	AActor* SpawnActor(UClass* Class, FVector const* Location = nullptr, FRotator const* Rotation = nullptr, const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters());
+	AActor* SpawnActor(UClass* Class, FTransform const* Transform, const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters());
+
+	template <class T>
+	T* SpawnActor(const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters())
+	{
+		return Cast<T>(SpawnActor(T::StaticClass(), static_cast<const FTransform*>(nullptr), SpawnParameters));
+	}
+	template <class T>
+	T* SpawnActor(FVector const& Location, FRotator const& Rotation, const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters())
+	{
+		return Cast<T>(SpawnActor(T::StaticClass(), &Location, &Rotation, SpawnParameters));
+	}
+	// The class must be T or derived from it: another class spawns nothing and gives null.
+	template <class T>
+	T* SpawnActor(UClass* Class, FVector const& Location, FRotator const& Rotation, const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters())
+	{
+		return IsSpawnClassOf(Class, T::StaticClass()) ? Cast<T>(SpawnActor(Class, &Location, &Rotation, SpawnParameters)) : nullptr;
+	}
+	template <class T>
+	T* SpawnActor(UClass* Class, FTransform const& Transform, const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters())
+	{
+		return IsSpawnClassOf(Class, T::StaticClass()) ? Cast<T>(SpawnActor(Class, &Transform, SpawnParameters)) : nullptr;
+	}
+	template <class T>
+	T* SpawnActorDeferred(UClass* Class, FTransform const& Transform, AActor* Owner = nullptr, APawn* Instigator = nullptr,
+		ESpawnActorCollisionHandlingMethod CollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::Undefined)
+	{
+		FActorSpawnParameters SpawnParameters;
+		SpawnParameters.Owner = Owner;
+		SpawnParameters.Instigator = Instigator;
+		SpawnParameters.SpawnCollisionHandlingOverride = CollisionHandlingOverride;
+		SpawnParameters.bDeferConstruction = true;
+		return IsSpawnClassOf(Class, T::StaticClass()) ? Cast<T>(SpawnActor(Class, &Transform, SpawnParameters)) : nullptr;
+	}
+
+	// See AActor::Destroy. Returns false only for a null actor, an actor of another world, and a
+	// replicated actor without authority here (unless bNetForce).
+	bool DestroyActor(AActor* Actor, bool bNetForce = false, bool bShouldModifyLevel = true);
+
+	// Live actors (not destroyed), in spawn order.
+	const TArray<AActor*>& GetActors() const { return Actors; }
+	int32 GetActorCount() const { return Actors.Num(); }
+
+private:
+	// False, with a message, for a class that is set but not derived from RequiredClass; a null
+	// class passes here and is refused by the spawn itself.
+	bool IsSpawnClassOf(const UClass* Class, const UClass* RequiredClass) const;
+	void TickActors(ELevelTick TickType, float DeltaSeconds);
+	bool IsNameInUse(FName Name) const;
+
+	UPROPERTY(Transient)
+	TArray<AActor*> Actors;
+
+	std::unique_ptr<FTimerManager> TimerManager;
+	int32 RootProviderHandle = -1;
+	double TimeSeconds = 0.0;
+	float DeltaTimeSeconds = 0.0f;
+	uint64 FrameCounter = 0;
+	ENetMode NetMode = NM_Standalone;
+	bool bBegunPlay = false;
+	bool bIsTearingDown = false;
+	bool bInTick = false;
+	// Reused by every frame's tick step (only within it: the collector never sees them).
+	TArray<AActor*> TickActorScratch;
+	TArray<UActorComponent*> TickComponentScratch;
+};
