@@ -1,6 +1,6 @@
 # Helpers shared by every engine and game module.
 #
-# velmor_module(<Target> [DEPS <targets>...] [GAME])
+# velmor_module(<Target> [DEPS <targets>...] [GAME] [FIRST <source>])
 #   One module = one library target built from <dir>/private/*.cpp with <dir>/public as its include path.
 #   Game and plug-in modules (GAME) are object libraries, so their static registrants are always linked.
 # velmor_test(<Target> [DEPS <targets>...])
@@ -15,9 +15,15 @@ if(VELMOR_SANITIZE)
 endif()
 
 function(velmor_module target)
-  cmake_parse_arguments(ARG "GAME" "" "DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "GAME" "FIRST" "DEPS;SOURCES" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/private/*.cpp)
   list(APPEND sources ${ARG_SOURCES})
+  if(ARG_FIRST)
+    # Static initializers run in link order: FIRST's run before the others'.
+    set(first ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FIRST})
+    list(REMOVE_ITEM sources ${first})
+    list(PREPEND sources ${first})
+  endif()
   if(NOT sources)
     # Header-only so far.
     add_library(${target} INTERFACE)

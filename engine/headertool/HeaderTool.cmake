@@ -6,6 +6,8 @@
 #   the target's public include path and the .gen.cpp to its sources. The tool runs at build time
 #   whenever a header or the tool changes; a declaration it cannot read fails the build with
 #   file:line: error: message.
+#   The interpreter is found once, here, and cached, so a directory that calls velmor_reflect
+#   needs no find_package(Python3) of its own.
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
@@ -17,6 +19,9 @@ function(velmor_reflect target module)
   # velmor_test makes no target when tests are off or there are no test sources yet.
   if(NOT TARGET ${target})
     return()
+  endif()
+  if(NOT VELMOR_HEADERTOOL_PYTHON)
+    message(FATAL_ERROR "velmor_reflect(${target}): no Python interpreter for the header tool")
   endif()
   cmake_parse_arguments(ARG "" "" "DIRS" ${ARGN})
   if(NOT ARG_DIRS)
@@ -58,4 +63,10 @@ function(velmor_reflect target module)
   target_sources(${target} PRIVATE ${gen_cpp} ${stamp})
   set_source_files_properties(${gen_cpp} PROPERTIES GENERATED TRUE)
   target_include_directories(${target} PUBLIC ${out})
+  # The .gen.cpp includes each header by its path below its root.
+  foreach(dir ${ARG_DIRS})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+      target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+    endif()
+  endforeach()
 endfunction()

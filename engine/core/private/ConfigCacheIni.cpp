@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 CORE_API FConfigCacheIni* GConfig = nullptr;
@@ -49,12 +50,15 @@ struct FParsedLine
 	ELineOp Op = ELineOp::Set;
 	FString Key;
 	FString Value;
+	// 1-based, for the origin of the merged value.
+	int32 Line = 0;
 };
 
 // A layer file reduced to its operations, kept so that a config can be merged again without
 // reading (and reporting) its files a second time.
 struct FParsedLayer
 {
+	FString Filename;
 	TArray<FString> Sections;
 	TArray<FParsedLine> Lines;
 };
@@ -482,6 +486,7 @@ public:
 
 	FParsedLayer Parse(std::string_view Text)
 	{
+		Layer.Filename = Filename;
 		ForEachLine(StripBom(Text), [this](std::string_view Line, std::string_view) {
 			++LineNumber;
 			ParseLine(Trim(Line));
@@ -578,7 +583,7 @@ private:
 				Value = FromUtf8(ValueText);
 			}
 		}
-		Layer.Lines.Add(FParsedLine{CurrentSection, Op, MoveTemp(Key), MoveTemp(Value)});
+		Layer.Lines.Add(FParsedLine{CurrentSection, Op, MoveTemp(Key), MoveTemp(Value), LineNumber});
 	}
 
 	void ParseHeader(std::string_view Line)
@@ -620,6 +625,7 @@ public:
 		for (const FParsedLine& Line : Layer.Lines)
 		{
 			FKeyValues& Key = Sections[static_cast<size_t>(SectionOf[static_cast<size_t>(Line.Section)])].FindOrAddKey(Line.Key);
+			const FOrigin Origin{&Layer.Filename, Line.Line};
 			switch (Line.Op)
 			{
 			case ELineOp::Set:
@@ -628,16 +634,16 @@ public:
 					Key.Clear();
 					Key.PlainSetLayer = LayerIndex;
 				}
-				Key.Append(Line.Value);
+				Key.Append(Line.Value, Origin);
 				break;
 			case ELineOp::AddUnique:
 				if (!Key.Contains(Line.Value))
 				{
-					Key.Append(Line.Value);
+					Key.Append(Line.Value, Origin);
 				}
 				break;
 			case ELineOp::Add:
-				Key.Append(Line.Value);
+				Key.Append(Line.Value, Origin);
 				break;
 			case ELineOp::Remove:
 				Key.RemoveValue(Line.Value);
@@ -655,7 +661,7 @@ public:
 		Key.Clear();
 		for (const FString& Value : Override.Values)
 		{
-			Key.Append(Value);
+			Key.Append(Value, FOrigin());
 		}
 	}
 
@@ -671,7 +677,8 @@ public:
 				{
 					if (Key.bLive[Index])
 					{
-						OutSection.Add(Key.Key, Key.Values[Index]);
+						const FOrigin& Origin = Key.Origins[Index];
+						OutSection.Add(Key.Key, FConfigValue(Key.Values[Index], Origin.File ? *Origin.File : FString(), Origin.Line));
 					}
 				}
 			}
@@ -679,11 +686,20 @@ public:
 	}
 
 private:
+	// Where a value was read; no file for a Set* change. The file name lives in its parsed layer,
+	// which outlasts the merge.
+	struct FOrigin
+	{
+		const FString* File = nullptr;
+		int32 Line = 0;
+	};
+
 	// The values of one key, with removed ones left as dead slots so that indexes stay valid.
 	struct FKeyValues
 	{
 		FName Key;
 		std::vector<FString> Values;
+		std::vector<FOrigin> Origins;
 		std::vector<bool> bLive;
 		int32 NumLive = 0;
 		int32 PlainSetLayer = INDEX_NONE;
@@ -695,14 +711,16 @@ private:
 		void Clear()
 		{
 			Values.clear();
+			Origins.clear();
 			bLive.clear();
 			NumLive = 0;
 			Index.reset();
 		}
 
-		void Append(const FString& Value)
+		void Append(const FString& Value, const FOrigin& Origin)
 		{
 			Values.push_back(Value);
+			Origins.push_back(Origin);
 			bLive.push_back(true);
 			++NumLive;
 			if (Index)
@@ -1102,6 +1120,11 @@ void FConfigSection::Add(FName Key, const FString& Value)
 	Pairs.Emplace(Key, FConfigValue(Value));
 }
 
+void FConfigSection::Add(FName Key, FConfigValue Value)
+{
+	Pairs.Emplace(Key, MoveTemp(Value));
+}
+
 void FConfigSection::AddUnique(FName Key, const FString& Value)
 {
 	const FConfigValue NewValue(Value);
@@ -1223,6 +1246,8 @@ struct FConfigCacheIni::FImpl
 	FString Dirs[NumLayers];
 	std::vector<std::unique_ptr<FLoadedConfig>> Configs;
 	TArray<FConfigDiagnostic> Diagnostics;
+	// What AddDiagnostic reported, as text, so that it reports each once.
+	std::unordered_set<std::wstring> AddedDiagnostics;
 
 	void Report(FConfigDiagnostic&& Diagnostic)
 	{
@@ -1607,7 +1632,7 @@ bool FConfigCacheIni::WriteSectionToFile(const FString& File, const FString& Sec
 		{
 			if (!Config->LayerFiles[Layer].IsEmpty() && Config->LayerPaths[Layer] == Written)
 			{
-				Config->Layers[Layer] = FLayerParser(File, nullptr).Parse(Rewritten);
+				Config->Layers[Layer] = FLayerParser(Config->LayerFiles[Layer], nullptr).Parse(Rewritten);
 				bUsesFile = true;
 			}
 		}
@@ -1622,4 +1647,15 @@ bool FConfigCacheIni::WriteSectionToFile(const FString& File, const FString& Sec
 const TArray<FConfigDiagnostic>& FConfigCacheIni::GetDiagnostics() const
 {
 	return Impl->Diagnostics;
+}
+
+bool FConfigCacheIni::AddDiagnostic(const FConfigDiagnostic& Diagnostic)
+{
+	const FString Text = Diagnostic.ToString();
+	if (!Impl->AddedDiagnostics.emplace(*Text, static_cast<size_t>(Text.Len())).second)
+	{
+		return false;
+	}
+	Impl->Report(FConfigDiagnostic(Diagnostic));
+	return true;
 }

@@ -10,6 +10,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -388,6 +389,43 @@ TEST_F(ConfigCacheIniTest, MalformedLinesAreReportedOnceWithTheirLineAndSkipped)
 	ASSERT_TRUE(Cache->WriteSectionToFile(FString(File), TEXT("New"), {FConfigWriteEntry{TEXT("K"), {TEXT("v")}, false}}));
 	EXPECT_TRUE(Cache->GetString(TEXT("New"), TEXT("K"), Value, Game));
 	EXPECT_EQ(Cache->GetDiagnostics().Num(), static_cast<int32>(Expected.size()));
+}
+
+TEST_F(ConfigCacheIniTest, MergedValuesKnowTheirFileAndLine)
+{
+	const std::string BaseFile = EnginePath("Game").string();
+	const std::string ProjectFile = ProjectPath("Game").string();
+	Write(EnginePath("Game"), "[S]\n+Key=A\n+Key=B\nSingle=1\n");
+	Write(ProjectPath("Game"), "; comment\n[S]\n-Key=A\n+Key=C\n[T]\nOther=x\n");
+	auto Cache = MakeCache();
+	ASSERT_TRUE(Cache->SetString(TEXT("S"), TEXT("Single"), TEXT("2"), Game));
+
+	const FConfigSection* Section = Cache->Find(Game)->Find(TEXT("S"));
+	ASSERT_NE(Section, nullptr);
+	std::vector<std::tuple<std::string, std::string, int32>> Found;
+	for (const FConfigSection::ElementType& Pair : *Section)
+	{
+		Found.emplace_back(ToUtf8(Pair.Value.GetValue()), ToUtf8(Pair.Value.GetSourceFile()), Pair.Value.GetSourceLine());
+	}
+	// A value set in memory has no file.
+	const std::vector<std::tuple<std::string, std::string, int32>> Expected = {
+		{"B", BaseFile, 3}, {"C", ProjectFile, 4}, {"2", "", 0}};
+	EXPECT_EQ(Found, Expected);
+	EXPECT_EQ(Cache->Find(Game)->Find(TEXT("T"))->Find(TEXT("Other"))->GetSourceLine(), 6);
+}
+
+TEST_F(ConfigCacheIniTest, AddedDiagnosticsAreReportedOnce)
+{
+	auto Cache = MakeCache();
+	const FConfigDiagnostic Diagnostic{TEXT("DefaultGame.ini"), 4, TEXT("'x' is not a float")};
+	testing::internal::CaptureStderr();
+	EXPECT_TRUE(Cache->AddDiagnostic(Diagnostic));
+	EXPECT_FALSE(Cache->AddDiagnostic(Diagnostic));
+	EXPECT_TRUE(Cache->AddDiagnostic(FConfigDiagnostic{TEXT("DefaultGame.ini"), 5, TEXT("'x' is not a float")}));
+	const std::string Printed = testing::internal::GetCapturedStderr();
+	EXPECT_EQ(Printed, "DefaultGame.ini:4: 'x' is not a float\nDefaultGame.ini:5: 'x' is not a float\n");
+	ASSERT_EQ(Cache->GetDiagnostics().Num(), 2);
+	EXPECT_EQ(Cache->GetDiagnostics()[0].ToString(), Diagnostic.ToString());
 }
 
 struct FBytesCase

@@ -258,18 +258,6 @@ UClass* UFunction::GetOwnerClass() const
 	return Outer && Outer->IsA(UClass::StaticClass()) ? static_cast<UClass*>(Outer) : nullptr;
 }
 
-void UFunction::Invoke(UObject* Object, void* Parms) const
-{
-	if (Func)
-	{
-		Func(Object, Parms);
-	}
-	else if (ContentBody)
-	{
-		ContentBody(Object, Parms, this);
-	}
-}
-
 bool UFunction::IsSignatureCompatibleWith(const UFunction* Other) const
 {
 	if (!Other)

@@ -527,6 +527,48 @@ FName MakeUniqueObjectName(UObject* Outer, UClass* Class)
 }
 }
 
+bool UObject::Rename(const TCHAR* NewName, UObject* NewOuter)
+{
+	if (NewOuter == reinterpret_cast<UObject*>(ANY_PACKAGE))
+	{
+		ReportError(FString::Printf(TEXT("Rename of %s: ANY_PACKAGE is not an outer"), *GetPathName()));
+		return false;
+	}
+	if (NewOuter && (NewOuter == this || NewOuter->IsIn(this)))
+	{
+		ReportError(FString::Printf(TEXT("Rename of %s: it cannot move inside itself (%s)"), *GetPathName(), *NewOuter->GetPathName()));
+		return false;
+	}
+	if (NewOuter && !OuterPrivate)
+	{
+		ReportError(FString::Printf(TEXT("Rename of %s: a package has no outer"), *GetPathName()));
+		return false;
+	}
+	UObject* TargetOuter = NewOuter ? NewOuter : OuterPrivate;
+	FName TargetName;
+	if (NewName && *NewName)
+	{
+		TargetName = FName(NewName);
+		UObject* Holder = GetObjectHash().Find(TargetName, TargetOuter);
+		if (Holder && Holder != this)
+		{
+			ReportError(FString::Printf(TEXT("Rename of %s: %s already holds an object named %s"), *GetPathName(),
+				TargetOuter ? *TargetOuter->GetPathName() : TEXT("(top level)"), NewName));
+			return false;
+		}
+	}
+	else
+	{
+		TargetName = MakeUniqueObjectName(TargetOuter, ClassPrivate);
+	}
+	FObjectHash& Hash = GetObjectHash();
+	Hash.Remove(this);
+	NamePrivate = TargetName;
+	OuterPrivate = TargetOuter;
+	Hash.Add(this);
+	return true;
+}
+
 UObject* StaticConstructObject(UClass* Class, UObject* Outer, FName Name, EObjectFlags Flags)
 {
 	if (!Class)

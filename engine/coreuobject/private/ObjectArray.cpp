@@ -3,10 +3,16 @@
 
 #include "UObjectInternal.h"
 
-FUObjectArray& GetUObjectArray()
+// Constant-initialised, so that objects made by static initialisers find it.
+FUObjectArray* UE::CoreUObject::Private::GObjectArray = nullptr;
+
+FUObjectArray& UE::CoreUObject::Private::CreateObjectArray()
 {
-	static FUObjectArray* Array = new FUObjectArray();
-	return *Array;
+	if (!GObjectArray)
+	{
+		GObjectArray = new FUObjectArray();
+	}
+	return *GObjectArray;
 }
 
 int32 FUObjectArray::AllocateIndex(UObject* Object)

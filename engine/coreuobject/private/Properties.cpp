@@ -652,10 +652,24 @@ const TCHAR* FObjectPropertyBase::ImportText_Internal(const TCHAR* Buffer, void*
 		return Fail(ErrorText, FString::Printf(TEXT("malformed object reference '%s'"), *Token));
 	}
 	UClass* Expected = IsA<FClassProperty>() ? UClass::StaticClass() : PropertyClass;
+	auto IsExpected = [Expected](const UObject* Found) { return Found && (!Expected || Found->IsA(Expected)); };
 	UObject* Object = StaticFindObject(nullptr, nullptr, *Path);
-	if (!Object)
+	if (!IsExpected(Object) && !Path.Contains(TEXT(".")) && !Path.Contains(TEXT(":")))
 	{
-		Object = FCoreUObjectDelegates::ResolveObjectPath(Path, Expected);
+		// A package path stands for its asset of the same name: "/Game/M" is "/Game/M.M".
+		int32 Slash = INDEX_NONE;
+		Path.FindLastChar(TEXT('/'), Slash);
+		UObject* Asset = StaticFindObject(nullptr, nullptr, *(Path + TEXT(".") + Path.Mid(Slash + 1)));
+		Object = IsExpected(Asset) ? Asset : Object;
+	}
+	if (!IsExpected(Object))
+	{
+		// What is in memory under that path is not what the property holds: the resolver may
+		// know the asset meant.
+		if (UObject* Resolved = FCoreUObjectDelegates::ResolveObjectPath(Path, Expected))
+		{
+			Object = Resolved;
+		}
 	}
 	if (!Object)
 	{

@@ -193,6 +193,7 @@ void Bootstrap()
 	}
 	GBootstrapping = false;
 	GBootstrapped = true;
+	RegisterConfigLoading();
 }
 
 bool HasPendingRegistrations()

@@ -4,6 +4,9 @@
 
 #include "UObjectInternal.h"
 
+#include <new>
+#include <type_traits>
+
 using UE::CoreUObject::Private::ReportError;
 
 // ---------------------------------------------------------------------------------------------
@@ -25,24 +28,6 @@ FWeakObjectPtr& FWeakObjectPtr::operator=(const UObject* Object)
 	return *this;
 }
 
-UObject* FWeakObjectPtr::Get(bool bEvenIfPendingKill) const
-{
-	if (ObjectSerialNumber == 0)
-	{
-		return nullptr;
-	}
-	const FUObjectItem* Item = GUObjectArray.IndexToObject(ObjectIndex);
-	if (!Item || !Item->Object || Item->SerialNumber != ObjectSerialNumber)
-	{
-		return nullptr;
-	}
-	if (!bEvenIfPendingKill && Item->HasAnyFlags(EInternalObjectFlags::PendingKill | EInternalObjectFlags::Unreachable))
-	{
-		return nullptr;
-	}
-	return Item->Object;
-}
-
 bool FWeakObjectPtr::IsStale(bool bIncludingIfPendingKill) const
 {
 	return ObjectSerialNumber != 0 && Get(!bIncludingIfPendingKill) == nullptr;
@@ -61,6 +46,7 @@ bool FScriptDelegate::BindUFunction(UObject* InObject, const FName& InFunctionNa
 	}
 	Object = InObject;
 	FunctionName = InFunctionName;
+	CachedFunction = nullptr;
 	return true;
 }
 
@@ -68,12 +54,24 @@ void FScriptDelegate::Unbind()
 {
 	Object.Reset();
 	FunctionName = FName();
+	CachedFunction = nullptr;
+}
+
+UFunction* FScriptDelegate::ResolveFunction(const UObject* Target) const
+{
+	// The weak pointer names one object for good, and an object's class (and so the function it
+	// finds by a name) never changes: the first lookup holds for every later call.
+	if (!CachedFunction)
+	{
+		CachedFunction = Target->FindFunction(FunctionName);
+	}
+	return CachedFunction;
 }
 
 bool FScriptDelegate::IsBound() const
 {
 	UObject* Target = Object.Get();
-	return Target && !FunctionName.IsNone() && Target->FindFunction(FunctionName);
+	return Target && !FunctionName.IsNone() && ResolveFunction(Target);
 }
 
 bool FScriptDelegate::IsBoundToObject(const void* InUserObject) const
@@ -88,7 +86,7 @@ void FScriptDelegate::ProcessDelegate(void* Parameters) const
 	{
 		return;
 	}
-	if (UFunction* Function = Target->FindFunction(FunctionName))
+	if (UFunction* Function = ResolveFunction(Target))
 	{
 		Target->ProcessEvent(Function, Parameters);
 	}
@@ -196,11 +194,45 @@ void FMulticastScriptDelegate::RemoveAll(const UObject* Object)
 
 void FMulticastScriptDelegate::ProcessMulticastDelegate(void* Parameters) const
 {
-	// A copy: handlers may bind or unbind while the broadcast runs.
-	const FInvocationList Bindings = InvocationList;
-	for (const FScriptDelegate& Binding : Bindings)
+	// The calls are taken before any runs: handlers may bind or unbind while the broadcast runs.
+	// Most lists are short, so the snapshot lives on the stack.
+	struct FPendingCall
 	{
-		Binding.ProcessDelegate(Parameters);
+		FWeakObjectPtr Object;
+		UFunction* Function = nullptr;
+	};
+	static_assert(std::is_trivially_destructible_v<FPendingCall>);
+	constexpr int32 NumInlineCalls = 16;
+	// Raw storage: the entries are made as they are filled.
+	alignas(FPendingCall) uint8 InlineCalls[sizeof(FPendingCall) * NumInlineCalls];
+	TArray<FPendingCall> MoreCalls;
+	FPendingCall* Calls = reinterpret_cast<FPendingCall*>(InlineCalls);
+	if (InvocationList.Num() > NumInlineCalls)
+	{
+		MoreCalls.SetNum(InvocationList.Num());
+		Calls = MoreCalls.GetData();
+	}
+	int32 NumCalls = 0;
+	for (const FScriptDelegate& Binding : InvocationList)
+	{
+		UFunction* Function = Binding.CachedFunction;
+		if (!Function)
+		{
+			UObject* Target = Binding.Object.Get();
+			Function = Target ? Binding.ResolveFunction(Target) : nullptr;
+		}
+		if (Function)
+		{
+			new (&Calls[NumCalls++]) FPendingCall{Binding.Object, Function};
+		}
+	}
+	for (int32 Index = 0; Index < NumCalls; ++Index)
+	{
+		// An earlier handler may have destroyed this one's object.
+		if (UObject* Target = Calls[Index].Object.Get())
+		{
+			Target->ProcessEvent(Calls[Index].Function, Parameters);
+		}
 	}
 }
 

@@ -67,6 +67,9 @@ bool HasPendingRegistrations();
 
 FObjectInitializer* GetCurrentInitializer();
 
+// Makes every new class default object of a config class load its config (ObjectConfig.cpp).
+void RegisterConfigLoading();
+
 // Messages of refused calls go to stderr, as the engine's log would show them.
 void ReportError(const FString& Message);
 }

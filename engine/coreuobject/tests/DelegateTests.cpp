@@ -1,6 +1,7 @@
 // Dynamic delegates: binding by name, broadcast order, gone objects, content binding.
 
 #include "TestObjects.h"
+#include "UObject/ContentClass.h"
 #include "UObject/UnrealType.h"
 
 #include <gtest/gtest.h>
@@ -156,4 +157,51 @@ TEST(Delegates, SingleCastExecute)
 	EXPECT_FALSE(Source->OnSingle.ExecuteIfBound(1));
 	Source->OnSingle.Execute(1);
 	EXPECT_FALSE(Source->OnSingle.IsBound());
+}
+
+// A handler that changes the list and destroys a later listener, with lists short enough for the
+// broadcast's inline snapshot and longer than it.
+TEST(Delegates, HandlersChangingTheListTakeEffectFromTheNextBroadcast)
+{
+	for (const int32 NumListeners : {4, 20})
+	{
+		UTestObject* Source = NewObject<UTestObject>();
+		TArray<UTestObject*> Listeners;
+		UTestObject* Late = NewObject<UTestObject>();
+		int32 MeddleCalls = 0;
+		UClass* MeddlerClass = FContentClassBuilder(UTestObject::StaticClass(),
+			FString::Printf(TEXT("/Game/Tests/BP_Meddler%d"), NumListeners), FString::Printf(TEXT("BP_Meddler%d_C"), NumListeners))
+								   .AddFunction(TEXT("Meddle"), nullptr,
+									   [&](FContentCall&) {
+										   if (MeddleCalls++ == 0)
+										   {
+											   Listeners[0]->MarkPendingKill();
+											   Source->OnPinged.Remove(Listeners[1], TEXT("HandlePinged"));
+											   Source->OnPinged.AddDynamic(Late, &UTestObject::HandlePinged);
+										   }
+									   })
+								   .Create();
+		ASSERT_NE(MeddlerClass, nullptr);
+		FScriptDelegate Meddle;
+		ASSERT_TRUE(Meddle.BindUFunction(NewObject<UObject>(nullptr, MeddlerClass), TEXT("Meddle")));
+		Source->OnPinged.Add(Meddle);
+		for (int32 Index = 0; Index < NumListeners; ++Index)
+		{
+			Listeners.Add(NewObject<UTestObject>());
+			Source->OnPinged.AddDynamic(Listeners.Last(), &UTestObject::HandlePinged);
+		}
+
+		Source->OnPinged.Broadcast();
+		EXPECT_EQ(Listeners[0]->PingCount, 0) << NumListeners;
+		EXPECT_EQ(Listeners[1]->PingCount, 1) << NumListeners;
+		EXPECT_EQ(Listeners.Last()->PingCount, 1) << NumListeners;
+		EXPECT_EQ(Late->PingCount, 0) << NumListeners;
+
+		Source->OnPinged.Broadcast();
+		EXPECT_EQ(MeddleCalls, 2);
+		EXPECT_EQ(Listeners[0]->PingCount, 0) << NumListeners;
+		EXPECT_EQ(Listeners[1]->PingCount, 1) << NumListeners;
+		EXPECT_EQ(Listeners.Last()->PingCount, 2) << NumListeners;
+		EXPECT_EQ(Late->PingCount, 1) << NumListeners;
+	}
 }

@@ -53,6 +53,100 @@ TEST(Objects, RefusedConstructionsReturnNull)
 	EXPECT_NE(Errors.find("is not a TestObject"), std::string::npos);
 }
 
+TEST(Objects, RenameFreesTheOldPathForANewObject)
+{
+	UPackage* Package = CreatePackage(TEXT("/Game/Tests/Rename"));
+	UTestOwner* Dead = NewObject<UTestOwner>(Package, TEXT("Actor"));
+	ASSERT_NE(Dead, nullptr);
+	UTestComponent* Component = Dead->First;
+	TWeakObjectPtr<UTestOwner> Weak(Dead);
+	Dead->MarkPendingKill();
+
+	ASSERT_TRUE(Dead->Rename(nullptr, GetTransientPackage()));
+	EXPECT_EQ(Dead->GetOuter(), GetTransientPackage());
+	EXPECT_TRUE(Dead->GetName().StartsWith(TEXT("TestOwner_")));
+	EXPECT_EQ(StaticFindObject(nullptr, nullptr, TEXT("/Game/Tests/Rename.Actor")), nullptr);
+	EXPECT_EQ(StaticFindObject(nullptr, nullptr, *Dead->GetPathName()), Dead);
+	// Its subobjects move with it.
+	EXPECT_EQ(Component->GetOuter(), Dead);
+	EXPECT_EQ(StaticFindObject(nullptr, nullptr, *(Dead->GetPathName() + TEXT(".") + Component->GetName())), Component);
+	EXPECT_EQ(Weak.Get(true), Dead);
+
+	UTestOwner* Fresh = NewObject<UTestOwner>(Package, TEXT("Actor"));
+	ASSERT_NE(Fresh, nullptr);
+	EXPECT_EQ(FindObject<UTestOwner>(Package, TEXT("Actor")), Fresh);
+
+	// A new name in the same outer.
+	ASSERT_TRUE(Fresh->Rename(TEXT("Moved")));
+	EXPECT_EQ(Fresh->GetPathName(), TEXT("/Game/Tests/Rename.Moved"));
+	EXPECT_EQ(FindObject<UTestOwner>(Package, TEXT("Actor")), nullptr);
+	EXPECT_TRUE(Fresh->Rename(TEXT("Moved")));
+	EXPECT_EQ(Fresh->GetPathName(), TEXT("/Game/Tests/Rename.Moved"));
+}
+
+TEST(Objects, RefusedRenamesChangeNothing)
+{
+	UPackage* Package = CreatePackage(TEXT("/Game/Tests/RenameRefused"));
+	UTestObject* Object = NewObject<UTestObject>(Package, TEXT("Object"));
+	UTestObject* Inner = NewObject<UTestObject>(Object, TEXT("Inner"));
+	ASSERT_NE(NewObject<UTestObject>(Package, TEXT("Taken")), nullptr);
+	struct FCase
+	{
+		const TCHAR* Name;
+		UObject* Outer;
+		const char* Message;
+	};
+	const FCase Cases[] = {
+		{TEXT("Taken"), nullptr, "already holds an object named Taken"},
+		{nullptr, Object, "cannot move inside itself"},
+		{TEXT("X"), Inner, "cannot move inside itself"},
+		{nullptr, reinterpret_cast<UObject*>(ANY_PACKAGE), "ANY_PACKAGE"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		testing::internal::CaptureStderr();
+		EXPECT_FALSE(Object->Rename(Case.Name, Case.Outer)) << Case.Message;
+		EXPECT_NE(testing::internal::GetCapturedStderr().find(Case.Message), std::string::npos) << Case.Message;
+		EXPECT_EQ(Object->GetPathName(), TEXT("/Game/Tests/RenameRefused.Object"));
+		EXPECT_EQ(FindObject<UTestObject>(Package, TEXT("Object")), Object);
+	}
+	testing::internal::CaptureStderr();
+	EXPECT_FALSE(Package->Rename(nullptr, GetTransientPackage()));
+	EXPECT_NE(testing::internal::GetCapturedStderr().find("a package has no outer"), std::string::npos);
+}
+
+TEST(Objects, ReferenceByPackagePathFindsTheAssetOfTheExpectedClass)
+{
+	UPackage* Package = CreatePackage(TEXT("/Game/Tests/RefAsset"));
+	UTestComponent* Asset = NewObject<UTestComponent>(Package, TEXT("RefAsset"));
+	UTestOwner* Owner = NewObject<UTestOwner>();
+	FString Error;
+	ASSERT_TRUE(SetPropertyValueFromText(Owner, TEXT("Second"), TEXT("/Game/Tests/RefAsset"), Error)) << ToUtf8(Error);
+	EXPECT_EQ(Owner->Second, Asset);
+
+	// A package whose asset is not in memory: the resolver is asked with the expected class.
+	CreatePackage(TEXT("/Game/Tests/RefOnDisk"));
+	UTestComponent* OnDisk = NewObject<UTestComponent>(CreatePackage(TEXT("/Game/Tests/RefLoaded")), TEXT("Loaded"));
+	FString AskedPath;
+	UClass* AskedClass = nullptr;
+	FCoreUObjectDelegates::SetObjectPathResolver([&](const FString& Path, UClass* Expected) -> UObject* {
+		AskedPath = Path;
+		AskedClass = Expected;
+		return OnDisk;
+	});
+	const bool bImported = SetPropertyValueFromText(Owner, TEXT("Second"), TEXT("/Game/Tests/RefOnDisk"), Error);
+	FCoreUObjectDelegates::SetObjectPathResolver(nullptr);
+	ASSERT_TRUE(bImported) << ToUtf8(Error);
+	EXPECT_EQ(Owner->Second, OnDisk);
+	EXPECT_EQ(AskedPath, TEXT("/Game/Tests/RefOnDisk"));
+	EXPECT_EQ(AskedClass, UTestComponent::StaticClass());
+
+	// Without a resolver the package is what the path names, and it is not a component.
+	EXPECT_FALSE(SetPropertyValueFromText(Owner, TEXT("Second"), TEXT("/Game/Tests/RefOnDisk"), Error));
+	EXPECT_NE(Error.Find(TEXT("is not a TestComponent")), INDEX_NONE) << ToUtf8(Error);
+	EXPECT_EQ(Owner->Second, OnDisk);
+}
+
 TEST(Objects, ClassDefaultObjectIsMadeOnFirstUse)
 {
 	UClass* Class = UTestOwner::StaticClass();
@@ -125,6 +219,11 @@ TEST(Objects, CastAndIsA)
 	TSubclassOf<UTestObject> Wrong = UTestOwner::StaticClass();
 	EXPECT_EQ(Wrong.Get(), nullptr);
 	EXPECT_EQ(TSubclassOf<UTestObject>().Get(), nullptr);
+	// Comparisons with null and class pointers see the class as Get() does.
+	EXPECT_TRUE(Wrong == nullptr);
+	EXPECT_TRUE(nullptr != Sub);
+	EXPECT_TRUE(Sub == UTestNetObject::StaticClass());
+	EXPECT_FALSE(Sub != UTestNetObject::StaticClass());
 }
 
 TEST(Objects, PendingKillAndValidity)

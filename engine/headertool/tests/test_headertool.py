@@ -470,7 +470,9 @@ class ModuleOutput(unittest.TestCase):
         self.assertEqual(order, sorted(order))
         self.assertIn('#include "FloatingTextActor.h"', source)
         self.assertIn("UClass* Z_Construct_UClass_AActor_NoRegister();", source)
-        self.assertIn("ProcessEvent(FindFunctionChecked(NAME_AFloatingTextActor_initialize), &Parms);", source)
+        self.assertIn("static UE::CoreUObject::Gen::FEventFunctionCache Z_FunctionCache_AFloatingTextActor_initialize;", source)
+        self.assertIn("ProcessEvent(Z_FunctionCache_AFloatingTextActor_initialize.Find(this, NAME_AFloatingTextActor_initialize), &Parms);",
+                      source)
         self.assertIn("AddFloatingText_CLIENT_Implementation(Parms.text, Parms.world_location)", source)
         self.assertIn("offsetof(UFloatingTextComponent, FloatingTextActorClass)", source)
 

@@ -264,8 +264,10 @@ class ModuleGenerator:
                 out.extend(self.parms_struct(parms, fn.params, fn.return_ref))
             if fn.has_stub:
                 const_name = "NAME_%s_%s" % (c.name, fn.name)
+                cache_name = "Z_FunctionCache_%s_%s" % (c.name, fn.name)
                 out.append("static const FName %s = %sRegisterNameConstant(%s, %s);" % (
                     const_name, GEN, text_literal(self.package), text_literal(fn.name)))
+                out.append("static %sFEventFunctionCache %s;" % (GEN, cache_name))
                 ret = fn.return_ref.spell() if fn.return_ref else "void"
                 out.append("%s %s::%s(%s)%s" % (ret, c.name, fn.name, decl_params(fn.params),
                                                  " const" if fn.is_const else ""))
@@ -276,8 +278,8 @@ class ModuleGenerator:
                     for p in fn.params:
                         out.append("\tParms.%s = %s;" % (p.name, p.name))
                 this = "const_cast<%s*>(this)->" % c.name if fn.is_const else ""
-                out.append("\t%sProcessEvent(FindFunctionChecked(%s), %s);" % (
-                    this, const_name, "&Parms" if has_parms else "nullptr"))
+                out.append("\t%sProcessEvent(%s.Find(this, %s), %s);" % (
+                    this, cache_name, const_name, "&Parms" if has_parms else "nullptr"))
                 for p in fn.params:
                     if p.is_out:
                         out.append("\t%s = Parms.%s;" % (p.name, p.name))

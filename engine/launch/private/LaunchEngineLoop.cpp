@@ -1,14 +1,26 @@
 #include "LaunchEngineLoop.h"
 
-#include "HAL/PlatformMisc.h"
-#include "Misc/App.h"
+#include "LaunchSummary.h"
+
 #include "Containers/StringConv.h"
+#include "Engine/AssetRegistry.h"
+#include "Engine/Engine.h"
+#include "Engine/World.h"
+#include "HAL/PlatformMisc.h"
+#include "ISettingsModule.h"
+#include "Levels/Level.h"
+#include "Misc/App.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Modules/ModuleManager.h"
+#include "PakFile/ContentMounts.h"
 #include "UObject/NameTypes.h"
+#include "UObject/UObjectGlobals.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
 
 namespace
 {
@@ -16,47 +28,63 @@ void PrintWide(const char* Prefix, const TCHAR* Text)
 {
 	std::printf("%s%ls\n", Prefix, Text);
 }
+
+void PrintLine(const FString& Line)
+{
+	std::fputs(ToUtf8(Line).c_str(), stdout);
+	std::fputc('\n', stdout);
 }
 
-FLaunchOptions FLaunchOptions::Parse(int ArgC, const char* const* ArgV)
+void PrintError(const FString& Message)
 {
-	FLaunchOptions Options;
-	for (int Index = 1; Index < ArgC; ++Index)
-	{
-		const char* Arg = ArgV[Index];
-		if (std::strcmp(Arg, "--help") == 0 || std::strcmp(Arg, "-h") == 0)
-		{
-			Options.bHelp = true;
-		}
-		else if (std::strcmp(Arg, "--editor") == 0)
-		{
-			Options.bEditorSupport = true;
-		}
-		else
-		{
-			Options.Errors.push_back(std::string("unknown option '") + Arg + "'");
-		}
-	}
-	return Options;
+	std::fflush(stdout);
+	std::fprintf(stderr, "Velmor: %s\n", ToUtf8(Message).c_str());
+	std::fflush(stderr);
 }
 
-const char* FLaunchOptions::Usage()
+// Content/Paks beside the executable. The engine's copy of the executable's path, not argv[0],
+// so that running it through a link or from another folder finds the same packages.
+std::filesystem::path GetPackageFolder()
 {
-	return "Usage: Velmor [options]\n"
-		   "  --editor     run with editor support (the editor-only modules, such as Settings, are loaded)\n"
-		   "  --help       show this text\n";
+	std::error_code Error;
+	const std::filesystem::path Executable = std::filesystem::read_symlink("/proc/self/exe", Error);
+	const std::filesystem::path Folder = Error ? std::filesystem::current_path(Error) : Executable.parent_path();
+	return Folder / "Content" / "Paks";
+}
 }
 
-int32 FEngineLoop::PreInit(const FLaunchOptions& Options)
+FEngineLoop::FEngineLoop() = default;
+
+FEngineLoop::~FEngineLoop()
 {
+	Exit();
+}
+
+int32 FEngineLoop::PreInit(const FLaunchOptions& InOptions)
+{
+	Options = InOptions;
 	FApp::SetProjectName(TEXT(VELMOR_PROJECT_NAME));
 	// Base files of the engine, the project's Default files, then the per-user overrides in Saved/.
 	const FString ProjectDir = UTF8_TO_TCHAR(VELMOR_PROJECT_DIR);
 	FConfigCacheIni::InitializeConfigSystem(ProjectDir + TEXT("/engine/config"), ProjectDir + TEXT("/config"),
 		ProjectDir + TEXT("/Saved/Config"));
+	bConfigInitialized = true;
 	FApp::SetEditorSupportEnabled(Options.bEditorSupport);
 	PrintWide("Target: ", FPlatformMisc::GetUBTTargetName());
 	PrintWide("Project: ", FApp::GetProjectName());
+
+	// Before any class default object exists: constructors load content (the blockout actor's
+	// materials), and a load that fails then is never tried again.
+	if (const int32 Result = MountContent(); Result != 0)
+	{
+		return Result;
+	}
+	ProcessNewlyLoadedUObjects();
+
+	GEngine = NewObject<UEngine>();
+	GEngine->AddToRoot();
+	GEngine->SetPrintOnScreenDebugMessages(true);
+	bEngineCreated = true;
 
 	FModuleManager& Modules = FModuleManager::Get();
 	Modules.OnModuleStarted = [](const TCHAR* Name, IModuleInterface& Module)
@@ -69,19 +97,159 @@ int32 FEngineLoop::PreInit(const FLaunchOptions& Options)
 		Modules.LoadModule(FName(TEXT("Settings")));
 	}
 	Modules.StartupRegisteredModules();
+	bModulesStarted = true;
+	for (const FString& Line : ISettingsModule::DescribeRegisteredSections())
+	{
+		PrintWide("Settings section: ", *Line);
+	}
+	return 0;
+}
+
+int32 FEngineLoop::MountContent()
+{
+	const FString ProjectDir = UTF8_TO_TCHAR(VELMOR_PROJECT_DIR);
+	if (!FAssetRegistry::MountContentRoots(ProjectDir))
+	{
+		PrintError(TEXT("cannot mount the content folders (see the messages above)"));
+		return 1;
+	}
+
+	const std::filesystem::path Folder = GetPackageFolder();
+	std::error_code Error;
+	std::vector<std::filesystem::path> Packages;
+	if (std::filesystem::is_directory(Folder, Error))
+	{
+		for (const auto& Entry : std::filesystem::directory_iterator(Folder, Error))
+		{
+			if (Entry.path().extension() == ".pak")
+			{
+				Packages.push_back(Entry.path());
+			}
+		}
+	}
+	std::sort(Packages.begin(), Packages.end());
+	FContentMounts& Mounts = FAssetRegistry::GetContentMounts();
+	for (const std::filesystem::path& Package : Packages)
+	{
+		const FString Path(Package.string());
+		FString MountError;
+		if (!Mounts.MountPackage(Path, MountError))
+		{
+			PrintError(TEXT("cannot mount the content package ") + MountError);
+			return 1;
+		}
+		PrintLine(TEXT("Mounted content package ") + Path);
+	}
 	return 0;
 }
 
 int32 FEngineLoop::Init()
 {
+	World = UWorld::CreateWorld(EWorldType::Game);
+
+	FString FileName;
+	std::string Text;
+	FString ReadError;
+	bool bRead = false;
+	if (!Options.LevelFile.empty())
+	{
+		FileName = FString(Options.LevelFile);
+		bRead = FLevel::ReadLooseLevelFile(FileName, Text, ReadError);
+	}
+	else
+	{
+		const FString LevelName(Options.LevelName.empty() ? std::string(FLaunchOptions::DefaultLevelName) : Options.LevelName);
+		bRead = FLevel::ReadLevelFile(FAssetRegistry::GetContentMounts(), LevelName, FileName, Text, ReadError);
+	}
+	if (!bRead)
+	{
+		PrintError(ReadError);
+		return 1;
+	}
+	PrintLine(TEXT("Loading level ") + FileName);
+
+	TArray<FString> Errors;
+	Level = FLevel::CreateFromText(FileName, Text, Errors);
+	if (!Level)
+	{
+		for (const FString& Error : Errors)
+		{
+			PrintError(Error);
+		}
+		PrintError(FString::Printf(TEXT("the level %s is not run (%d %s)"), *FileName, Errors.Num(), Errors.Num() == 1 ? TEXT("problem") : TEXT("problems")));
+		return 1;
+	}
+	FString SpawnError;
+	if (!Level->SpawnActors(World, SpawnError))
+	{
+		PrintError(SpawnError);
+		return 1;
+	}
+	World->BeginPlay();
+	FrameCount = Options.Frames.value_or(Level->GetDefaultFrameCount());
 	return 0;
+}
+
+void FEngineLoop::Run()
+{
+	if (!World || !Level)
+	{
+		return;
+	}
+	PrintLine(FString::Printf(TEXT("Running %d frames of %s s"), FrameCount, *LexToSanitizedString(Options.DeltaSeconds)));
+	for (int32 Frame = 0; Frame < FrameCount; ++Frame)
+	{
+		Level->RunFrame(Frame);
+		World->Tick(LEVELTICK_All, Options.DeltaSeconds);
+		if ((Frame + 1) % GarbageCollectionPeriod == 0)
+		{
+			CollectGarbage();
+		}
+	}
+
+	PrintLine(FString::Printf(TEXT("Summary after %d frames (%s s):"), FrameCount, *LexToSanitizedString(World->GetTimeSeconds())));
+	for (const FString& Line : UE::Launch::Private::DescribeWorld(World))
+	{
+		PrintLine(TEXT("  ") + Line);
+	}
+	if (const int32 NotRun = Level->CountEntriesFrom(FrameCount); NotRun > 0)
+	{
+		PrintLine(FString::Printf(TEXT("  %d timeline entries lie at frame %d or later and did not run"), NotRun, FrameCount));
+	}
 }
 
 void FEngineLoop::Exit()
 {
-	FModuleManager::Get().ShutdownModules();
-	FConfigCacheIni::ShutdownConfigSystem();
-	std::printf("Shut down\n");
+	if (Level)
+	{
+		Level->StopPrinters();
+		Level.reset();
+	}
+	if (World)
+	{
+		World->DestroyWorld();
+		World = nullptr;
+		CollectGarbage();
+	}
+	if (bEngineCreated)
+	{
+		GEngine->RemoveFromRoot();
+		GEngine = nullptr;
+		CollectGarbage();
+		bEngineCreated = false;
+	}
+	if (bModulesStarted)
+	{
+		FModuleManager::Get().ShutdownModules();
+		bModulesStarted = false;
+	}
+	if (bConfigInitialized)
+	{
+		FConfigCacheIni::ShutdownConfigSystem();
+		bConfigInitialized = false;
+		std::printf("Shut down\n");
+		std::fflush(stdout);
+	}
 }
 
 int32 GuardedMain(int ArgC, const char* const* ArgV)
@@ -103,15 +271,15 @@ int32 GuardedMain(int ArgC, const char* const* ArgV)
 	}
 
 	FEngineLoop EngineLoop;
-	if (const int32 Result = EngineLoop.PreInit(Options); Result != 0)
+	int32 Result = EngineLoop.PreInit(Options);
+	if (Result == 0)
 	{
-		return Result;
+		Result = EngineLoop.Init();
 	}
-	if (const int32 Result = EngineLoop.Init(); Result != 0)
+	if (Result == 0)
 	{
-		EngineLoop.Exit();
-		return Result;
+		EngineLoop.Run();
 	}
 	EngineLoop.Exit();
-	return 0;
+	return Result;
 }

@@ -28,7 +28,8 @@
 
 #include <memory>
 
-// A raw value as it stands in the file, quotes removed. Text import is the caller's business.
+// A raw value as it stands in the file, quotes removed, with the file and line it came from so
+// that whoever imports it can point at a bad one. Text import is the caller's business.
 class FConfigValue
 {
 public:
@@ -41,15 +42,26 @@ public:
 		: Value(MoveTemp(InValue))
 	{
 	}
+	FConfigValue(FString InValue, FString InSourceFile, int32 InSourceLine)
+		: Value(MoveTemp(InValue))
+		, SourceFile(MoveTemp(InSourceFile))
+		, SourceLine(InSourceLine)
+	{
+	}
 
 	const FString& GetValue() const { return Value; }
+	// The layer file and 1-based line of the value; empty and 0 for a value set in memory.
+	const FString& GetSourceFile() const { return SourceFile; }
+	int32 GetSourceLine() const { return SourceLine; }
 
-	// Values compare exactly: only keys ignore case.
+	// Values compare exactly and by text alone: only keys ignore case.
 	friend bool operator==(const FConfigValue& A, const FConfigValue& B) { return A.Value.Equals(B.Value, ESearchCase::CaseSensitive); }
 	friend bool operator!=(const FConfigValue& A, const FConfigValue& B) { return !(A == B); }
 
 private:
 	FString Value;
+	FString SourceFile;
+	int32 SourceLine = 0;
 };
 
 // An ordered multimap of key -> value. A key may repeat (arrays); pairs keep their order.
@@ -59,6 +71,7 @@ public:
 	typedef TPair<FName, FConfigValue> ElementType;
 
 	void Add(FName Key, const FString& Value);
+	void Add(FName Key, FConfigValue Value);
 	// Adds unless this exact key/value pair is present already.
 	void AddUnique(FName Key, const FString& Value);
 	// Removes every value of Key; returns how many went.
@@ -197,6 +210,12 @@ public:
 
 	// Everything reported while reading and writing files, in order.
 	const TArray<FConfigDiagnostic>& GetDiagnostics() const;
+
+	// Reports a problem that a reader of the values found (a value that does not import, say),
+	// on stderr and in the diagnostics like the files' own problems. A diagnostic equal to one
+	// added before is dropped, so that reading the same config again stays quiet; returns
+	// whether it was added.
+	bool AddDiagnostic(const FConfigDiagnostic& Diagnostic);
 
 private:
 	struct FImpl;

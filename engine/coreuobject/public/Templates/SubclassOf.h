@@ -43,6 +43,11 @@ public:
 
 	friend uint32 GetTypeHash(const TSubclassOf& In) { return GetTypeHash(In.Class); }
 	bool operator==(const TSubclassOf& Other) const { return Class == Other.Class; }
+	// Without these, comparing with null or a class pointer would be ambiguous between the
+	// conversion to UClass* and the conversion to TSubclassOf.
+	bool operator==(std::nullptr_t) const { return Get() == nullptr; }
+	bool operator==(UClass* Other) const { return Get() == Other; }
+	bool operator==(const UClass* Other) const { return Get() == Other; }
 
 private:
 	UClass* Class = nullptr;

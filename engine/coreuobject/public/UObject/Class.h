@@ -180,7 +180,17 @@ public:
 
 	// Runs the function's body on Object: the native thunk, or the content body. A
 	// BlueprintImplementableEvent without a content implementation does nothing.
-	void Invoke(UObject* Object, void* Parms) const;
+	FORCEINLINE void Invoke(UObject* Object, void* Parms) const
+	{
+		if (Func)
+		{
+			Func(Object, Parms);
+		}
+		else if (ContentBody)
+		{
+			ContentBody(Object, Parms, this);
+		}
+	}
 
 	// Same parameters: count, kinds, sizes and out/return flags.
 	bool IsSignatureCompatibleWith(const UFunction* Other) const;

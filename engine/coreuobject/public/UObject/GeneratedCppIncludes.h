@@ -113,6 +113,25 @@ struct FDeferredRegistration
 // A function-name constant of the generated stubs; recorded in the registration queue.
 FName RegisterNameConstant(const TCHAR* Package, const TCHAR* Name);
 
+// The function an event stub calls, looked up by name again only when the stub is called on an
+// object of another class than last time (a content class may override it). Classes are never
+// freed, so a class pointer stays a valid key.
+struct FEventFunctionCache
+{
+	const UClass* Class = nullptr;
+	UFunction* Function = nullptr;
+
+	FORCEINLINE UFunction* Find(const UObject* Object, FName Name)
+	{
+		if (Object->GetClass() != Class)
+		{
+			Function = Object->FindFunctionChecked(Name);
+			Class = Object->GetClass();
+		}
+		return Function;
+	}
+};
+
 // What static registration queued, in order (for tests and diagnostics).
 struct FCompiledInRecord
 {

@@ -84,9 +84,39 @@ public:
 	void RemoveFromRoot();
 	bool IsRooted() const;
 
+	// Moves the object to NewOuter (null: it stays in its outer) under NewName (null or empty:
+	// a made-up unique "<Class>_<N>"), so that its old path is free for a new object. False, with
+	// a message, when the name is taken there by another object or NewOuter is the object itself
+	// or inside it (and for a package given an outer). References to the object stay valid.
+	bool Rename(const TCHAR* NewName = nullptr, UObject* NewOuter = nullptr);
+
 	// The world this object lives in: the outer chain's, or null. The engine's world, level and
 	// actor classes override it.
 	virtual UWorld* GetWorld() const;
+
+	// Config. A config class (UCLASS(config=Name)) keeps its Config properties in the section
+	// "/Script/<Package>.<Class>" (the class's path name) of that config; its default object
+	// loads them when it is made, and new objects copy them from it.
+
+	// Imports each key of ConfigClass's section (default: this object's class) of its config
+	// (or of the config named Filename) into the Config property of that name, in the engine's
+	// text form; the values of a repeated or +Key= key are the elements of an array. A key that
+	// is missing keeps the current value. A malformed value (any element of an array, which
+	// then keeps all of its value), an unknown key or a key naming a property that is not Config
+	// is reported once as "<file>:<line>: ..." on stderr and in GConfig->GetDiagnostics(), and
+	// the property keeps its value. Without GConfig or for a class that is not a config class,
+	// nothing happens.
+	void LoadConfig(UClass* ConfigClass = nullptr, const TCHAR* Filename = nullptr);
+	// LoadConfig from this object's class and config, after the config changed.
+	void ReloadConfig();
+	// Writes every Config property of this object, in text form (an array as one entry per
+	// element), to its class's section: in the project's Default<Name>.ini for a defaultconfig
+	// class, else in the user's <Name>.ini, keeping the rest of that file. False, with the reason
+	// in the config diagnostics, without such a file layer or when the write fails (and for a
+	// class that is not a config class or without GConfig).
+	bool SaveConfig();
+	// As SaveConfig, but always to the project's Default<Name>.ini.
+	bool UpdateDefaultConfigFile();
 
 	// Called after construction and property initialisation (for class default objects also
 	// after content defaults and configuration are applied).

@@ -44,8 +44,12 @@ public:
 private:
 	friend class FMulticastScriptDelegate;
 
+	// The bound function on Target (the bound object), looked up by name on the first call.
+	UFunction* ResolveFunction(const UObject* Target) const;
+
 	FWeakObjectPtr Object;
 	FName FunctionName;
+	mutable UFunction* CachedFunction = nullptr;
 };
 
 class FMulticastScriptDelegate

@@ -44,6 +44,15 @@ private:
 };
 
 // The engine's one object array (built on first use, never destroyed, so that objects can be
-// looked at from static destructors).
-FUObjectArray& GetUObjectArray();
+// looked at from static destructors). Inline: weak pointers and broadcasts read it on every call.
+namespace UE::CoreUObject::Private
+{
+extern FUObjectArray* GObjectArray;
+FUObjectArray& CreateObjectArray();
+}
+FORCEINLINE FUObjectArray& GetUObjectArray()
+{
+	FUObjectArray* Array = UE::CoreUObject::Private::GObjectArray;
+	return Array ? *Array : UE::CoreUObject::Private::CreateObjectArray();
+}
 #define GUObjectArray (GetUObjectArray())

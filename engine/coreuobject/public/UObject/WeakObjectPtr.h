@@ -12,7 +12,23 @@ struct FWeakObjectPtr
 	FWeakObjectPtr& operator=(const UObject* Object);
 
 	// Null when the object was freed, or (unless bEvenIfPendingKill) is pending kill.
-	UObject* Get(bool bEvenIfPendingKill = false) const;
+	FORCEINLINE UObject* Get(bool bEvenIfPendingKill = false) const
+	{
+		if (ObjectSerialNumber == 0)
+		{
+			return nullptr;
+		}
+		const FUObjectItem* Item = GUObjectArray.IndexToObject(ObjectIndex);
+		if (!Item || !Item->Object || Item->SerialNumber != ObjectSerialNumber)
+		{
+			return nullptr;
+		}
+		if (!bEvenIfPendingKill && Item->HasAnyFlags(EInternalObjectFlags::PendingKill | EInternalObjectFlags::Unreachable))
+		{
+			return nullptr;
+		}
+		return Item->Object;
+	}
 	bool IsValid(bool bEvenIfPendingKill = false) const { return Get(bEvenIfPendingKill) != nullptr; }
 	// Was set to an object that is now freed (or pending kill).
 	bool IsStale(bool bIncludingIfPendingKill = true) const;

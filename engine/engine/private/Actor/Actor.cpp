@@ -1,6 +1,7 @@
 #include "GameFramework/Actor.h"
 
 #include "Components/ActorComponent.h"
+#include "Components/PrimitiveComponent.h"
 #include "Components/SceneComponent.h"
 #include "Engine/World.h"
 #include "Misc/EngineLog.h"
@@ -79,7 +80,18 @@ void AActor::SetActorHiddenInGame(bool bNewHidden)
 
 void AActor::SetActorEnableCollision(bool bNewActorEnableCollision)
 {
+	if (bActorEnableCollision == bNewActorEnableCollision)
+	{
+		return;
+	}
 	bActorEnableCollision = bNewActorEnableCollision;
+	for (UActorComponent* Component : OwnedComponents)
+	{
+		if (UPrimitiveComponent* Primitive = Cast<UPrimitiveComponent>(Component))
+		{
+			Primitive->OnActorEnableCollisionChanged();
+		}
+	}
 }
 
 // Ticking ----------------------------------------------------------------------------------------

@@ -9,7 +9,9 @@ int32 UInstancedStaticMeshComponent::AddInstance(const FTransform& InstanceTrans
 {
 	FInstancedStaticMeshInstanceData& Instance = PerInstanceSMData.Emplace_GetRef();
 	Instance.Transform = InstanceTransform;
-	return PerInstanceSMData.Num() - 1;
+	const int32 Index = PerInstanceSMData.Num() - 1;
+	UpdatePhysicsStateForItem(Index);
+	return Index;
 }
 
 bool UInstancedStaticMeshComponent::GetInstanceTransform(int32 InstanceIndex, FTransform& OutInstanceTransform, bool bWorldSpace) const
@@ -30,10 +32,12 @@ bool UInstancedStaticMeshComponent::UpdateInstanceTransform(int32 InstanceIndex,
 		return false;
 	}
 	PerInstanceSMData[InstanceIndex].Transform = bWorldSpace ? NewInstanceTransform.GetRelativeTransform(GetComponentTransform()) : NewInstanceTransform;
+	UpdatePhysicsStateForItem(InstanceIndex);
 	return true;
 }
 
 void UInstancedStaticMeshComponent::ClearInstances()
 {
 	PerInstanceSMData.Empty();
+	RecreatePhysicsState();
 }

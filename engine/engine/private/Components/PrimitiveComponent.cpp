@@ -67,6 +67,7 @@ void UPrimitiveComponent::SetMaterial(int32 ElementIndex, UMaterialInterface* Ma
 void UPrimitiveComponent::SetCollisionEnabled(ECollisionEnabled::Type NewType)
 {
 	BodyInstance.SetCollisionEnabled(NewType);
+	OnComponentCollisionSettingsChanged();
 }
 
 ECollisionEnabled::Type UPrimitiveComponent::GetCollisionEnabled() const
@@ -81,27 +82,29 @@ ECollisionEnabled::Type UPrimitiveComponent::GetCollisionEnabled() const
 
 void UPrimitiveComponent::SetCollisionObjectType(ECollisionChannel Channel)
 {
-	BodyInstance.SetObjectType(Channel);
+	if (CollisionChannels::IsValidChannel(Channel))
+	{
+		BodyInstance.SetObjectType(Channel);
+		OnComponentCollisionSettingsChanged();
+	}
 }
 
 void UPrimitiveComponent::SetCollisionResponseToChannel(ECollisionChannel Channel, ECollisionResponse NewResponse)
 {
 	BodyInstance.SetResponseToChannel(Channel, NewResponse);
+	OnComponentCollisionSettingsChanged();
 }
 
 void UPrimitiveComponent::SetCollisionResponseToAllChannels(ECollisionResponse NewResponse)
 {
 	BodyInstance.SetResponseToAllChannels(NewResponse);
+	OnComponentCollisionSettingsChanged();
 }
 
 void UPrimitiveComponent::SetCollisionResponseToChannels(const FCollisionResponseContainer& NewResponses)
 {
 	BodyInstance.SetResponseToChannels(NewResponses);
-}
-
-void UPrimitiveComponent::SetCollisionProfileName(FName InCollisionProfileName, bool)
-{
-	BodyInstance.SetCollisionProfileName(InCollisionProfileName);
+	OnComponentCollisionSettingsChanged();
 }
 
 void UPrimitiveComponent::SetSimulatePhysics(bool bSimulate)

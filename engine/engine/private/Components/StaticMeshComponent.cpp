@@ -18,6 +18,8 @@ bool UStaticMeshComponent::SetStaticMesh(UStaticMesh* NewMesh)
 		return false;
 	}
 	StaticMesh = NewMesh;
+	// The bodies take the new mesh's simple collision.
+	RecreatePhysicsState();
 	return true;
 }
 

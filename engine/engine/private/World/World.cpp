@@ -1,7 +1,9 @@
 #include "Engine/World.h"
 
 #include "Components/ActorComponent.h"
+#include "DrawDebugHelpers.h"
 #include "Misc/EngineLog.h"
+#include "Physics/PhysScene.h"
 #include "TimerManager.h"
 #include "UObject/GarbageCollection.h"
 
@@ -12,6 +14,8 @@ using namespace UE::Engine::Private;
 UWorld::UWorld(const FObjectInitializer& ObjectInitializer)
 	: Super(ObjectInitializer)
 	, TimerManager(std::make_unique<FTimerManager>())
+	, PhysicsScene(std::make_unique<FPhysScene>())
+	, DebugDraw(std::make_unique<FWorldDebugDraw>())
 {
 }
 

@@ -13,6 +13,7 @@
 
 #include "Engine.generated.h"
 
+class APlayerController;
 class UWorld;
 
 struct FScreenMessageString
@@ -31,6 +32,9 @@ class ENGINE_API UEngine : public UObject
 
 public:
 	UEngine(const FObjectInitializer& ObjectInitializer = FObjectInitializer::Get());
+
+	// The first local player controller of that world, in spawn order; null for a null world or none.
+	APlayerController* GetFirstLocalPlayerController(const UWorld* InWorld);
 
 	void AddOnScreenDebugMessage(int32 Key, float TimeToDisplay, FColor DisplayColor, const FString& DebugMessage,
 		bool bNewerOnTop = true, const FVector2D& TextScale = FVector2D(1.0f, 1.0f));

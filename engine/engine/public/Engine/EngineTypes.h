@@ -6,6 +6,7 @@
 #include "CoreMinimal.h"
 #include "Engine/EngineBaseTypes.h"
 #include "Physics/CollisionTypes.h"
+#include "UObject/Object.h"
 
 #include "EngineTypes.generated.h"
 
@@ -167,4 +168,19 @@ struct FTimerHandle
 private:
 	friend class FTimerManager;
 	uint64 Handle = 0;
+};
+
+// Conversions between collision channels and the trace and object types that scripts name
+// (TraceTypeQuery1 is Visibility, ObjectTypeQuery1 WorldStatic, ...). A value without a
+// counterpart converts to ECC_MAX, TraceTypeQuery_MAX or ObjectTypeQuery_MAX.
+UCLASS(abstract)
+class ENGINE_API UEngineTypes : public UObject
+{
+	GENERATED_BODY()
+
+public:
+	static ECollisionChannel ConvertToCollisionChannel(ETraceTypeQuery TraceType) { return CollisionChannels::ConvertToCollisionChannel(TraceType); }
+	static ECollisionChannel ConvertToCollisionChannel(EObjectTypeQuery ObjectType) { return CollisionChannels::ConvertToCollisionChannel(ObjectType); }
+	static EObjectTypeQuery ConvertToObjectType(ECollisionChannel CollisionChannel) { return CollisionChannels::ConvertToObjectType(CollisionChannel); }
+	static ETraceTypeQuery ConvertToTraceType(ECollisionChannel CollisionChannel) { return CollisionChannels::ConvertToTraceType(CollisionChannel); }
 };

@@ -21,13 +21,18 @@
 #include "GameFramework/Actor.h"
 #include "Templates/SubclassOf.h"
 #include "UObject/Object.h"
+#include "WorldCollision.h"
 
 #include <memory>
 
 #include "World.generated.h"
 
+class AGameModeBase;
 class APawn;
+class UGameInstance;
+class FPhysScene;
 class FTimerManager;
+class FWorldDebugDraw;
 
 namespace EWorldType
 {
@@ -142,6 +147,43 @@ public:
 	const TArray<AActor*>& GetActors() const { return Actors; }
 	int32 GetActorCount() const { return Actors.Num(); }
 
+	// Collision queries against the bodies of this world's primitive components (WorldCollision.h).
+	// Single queries: true with the first blocking hit in OutHit. Multi queries by channel: the
+	// overlaps before the first blocking hit and then that hit, by distance; true when something
+	// blocks. Object-type queries: every hit of those object types, each blocking; true when any.
+	bool LineTraceSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,
+		const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
+		const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
+	bool LineTraceMultiByChannel(TArray<FHitResult>& OutHits, const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,
+		const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
+		const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
+	bool SweepSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End, const FQuat& Rot, ECollisionChannel TraceChannel,
+		const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
+		const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
+	bool SweepMultiByChannel(TArray<FHitResult>& OutHits, const FVector& Start, const FVector& End, const FQuat& Rot, ECollisionChannel TraceChannel,
+		const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
+		const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
+	bool SweepMultiByObjectType(TArray<FHitResult>& OutHits, const FVector& Start, const FVector& End, const FQuat& Rot,
+		const FCollisionObjectQueryParams& ObjectQueryParams, const FCollisionShape& CollisionShape,
+		const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam) const;
+
+	// The collision bodies of this world; primitive components add and update theirs.
+	FPhysScene* GetPhysicsScene() const { return PhysicsScene.get(); }
+	// What debug drawing recorded in this world (DrawDebugHelpers.h).
+	FWorldDebugDraw& GetDebugDraw() const { return *DebugDraw; }
+
+	// The game instance that runs this world: its local players and its game viewport. Null for a
+	// world that runs outside a game (plain unit tests): no local players, no viewport.
+	UGameInstance* GetGameInstance() const { return OwningGameInstance; }
+	void SetGameInstance(UGameInstance* NewGameInstance) { OwningGameInstance = NewGameInstance; }
+	// The game mode: the first live AGameModeBase actor of the world; null on a client and without one.
+	AGameModeBase* GetAuthGameMode() const;
+	template <class T>
+	T* GetAuthGameMode() const
+	{
+		return Cast<T>(GetAuthGameMode());
+	}
+
 private:
 	// False, with a message, for a class that is set but not derived from RequiredClass; a null
 	// class passes here and is refused by the spawn itself.
@@ -152,7 +194,13 @@ private:
 	UPROPERTY(Transient)
 	TArray<AActor*> Actors;
 
+	// The world keeps its game instance alive.
+	UPROPERTY(Transient)
+	UGameInstance* OwningGameInstance = nullptr;
+
 	std::unique_ptr<FTimerManager> TimerManager;
+	std::unique_ptr<FPhysScene> PhysicsScene;
+	std::unique_ptr<FWorldDebugDraw> DebugDraw;
 	int32 RootProviderHandle = -1;
 	double TimeSeconds = 0.0;
 	float DeltaTimeSeconds = 0.0f;

@@ -267,7 +267,7 @@ private:
 	UPROPERTY()
 	AActor* Owner = nullptr;
 
-	// Unreflected until the pawn class is declared, so the collector does not follow it.
+	UPROPERTY()
 	APawn* Instigator = nullptr;
 
 	// In creation order; the actor's components reach the garbage collector through it.

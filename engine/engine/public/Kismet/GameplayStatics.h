@@ -1,14 +1,21 @@
 // UGameplayStatics: spawning and world queries for content and game code.
 #pragma once
 
+#include "Chaos/ChaosEngineInterface.h"
 #include "CoreMinimal.h"
 #include "Engine/EngineTypes.h"
+#include "Engine/HitResult.h"
 #include "Kismet/BlueprintFunctionLibrary.h"
 #include "Templates/SubclassOf.h"
 
 #include "GameplayStatics.generated.h"
 
 class AActor;
+class ACharacter;
+class AGameModeBase;
+class APawn;
+class APlayerCameraManager;
+class APlayerController;
 
 UCLASS()
 class ENGINE_API UGameplayStatics : public UBlueprintFunctionLibrary
@@ -32,4 +39,24 @@ public:
 	// context object's world, in spawn order. A null class or no world gives an empty array.
 	UFUNCTION(BlueprintCallable, Category = "Utilities", meta = (WorldContext = "WorldContextObject", DeterminesOutputType = "ActorClass", DynamicOutputParam = "OutActors"))
 	static void GetAllActorsOfClass(const UObject* WorldContextObject, TSubclassOf<AActor> ActorClass, TArray<AActor*>& OutActors);
+
+	// The player controller of that index among the world's player controllers, in the order they
+	// joined (a server counts its remote players' too); null when there is none.
+	UFUNCTION(BlueprintPure, Category = "Game", meta = (WorldContext = "WorldContextObject", UnsafeDuringActorConstruction = "true"))
+	static APlayerController* GetPlayerController(const UObject* WorldContextObject, int32 PlayerIndex);
+	// That player controller's camera manager; null without the controller or its manager.
+	UFUNCTION(BlueprintPure, Category = "Game", meta = (WorldContext = "WorldContextObject", UnsafeDuringActorConstruction = "true"))
+	static APlayerCameraManager* GetPlayerCameraManager(const UObject* WorldContextObject, int32 PlayerIndex);
+	UFUNCTION(BlueprintPure, Category = "Game", meta = (WorldContext = "WorldContextObject", UnsafeDuringActorConstruction = "true"))
+	static APawn* GetPlayerPawn(const UObject* WorldContextObject, int32 PlayerIndex);
+	UFUNCTION(BlueprintPure, Category = "Game", meta = (WorldContext = "WorldContextObject", UnsafeDuringActorConstruction = "true"))
+	static ACharacter* GetPlayerCharacter(const UObject* WorldContextObject, int32 PlayerIndex);
+	// The world's game mode; null on a client.
+	UFUNCTION(BlueprintPure, Category = "Game", meta = (WorldContext = "WorldContextObject"))
+	static AGameModeBase* GetGameMode(const UObject* WorldContextObject);
+
+	// The surface type of the hit's physical material; SurfaceType_Default without one (or when
+	// the query did not ask for physical materials).
+	UFUNCTION(BlueprintPure, Category = "Collision")
+	static TEnumAsByte<EPhysicalSurface> GetSurfaceType(const FHitResult& Hit);
 };

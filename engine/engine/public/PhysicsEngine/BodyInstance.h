@@ -5,8 +5,15 @@
 #include "CoreMinimal.h"
 #include "Physics/CollisionTypes.h"
 
+#include "BodyInstance.generated.h"
+
+class UPhysicalMaterial;
+
+USTRUCT()
 struct ENGINE_API FBodyInstance
 {
+	GENERATED_BODY()
+
 	// The name a body carries when its settings are its own rather than a named profile's.
 	static const FName CustomCollisionProfileName;
 
@@ -26,13 +33,21 @@ struct ENGINE_API FBodyInstance
 	void SetResponseToAllChannels(ECollisionResponse NewResponse);
 	void SetResponseToChannels(const FCollisionResponseContainer& NewResponses);
 
-	// Stored only: profiles are applied by the collision queries' own set-up.
+	// Stores the name only; UPrimitiveComponent::SetCollisionProfileName also takes the preset's
+	// settings.
 	FName GetCollisionProfileName() const { return CollisionProfileName; }
 	void SetCollisionProfileName(FName InCollisionProfileName) { CollisionProfileName = InCollisionProfileName; }
 
 	// Stored only: nothing is simulated.
 	bool IsInstanceSimulatingPhysics() const { return bSimulatePhysics; }
 	void SetInstanceSimulatePhysics(bool bSimulate) { bSimulatePhysics = bSimulate; }
+
+	// The physical material that hits on this body report; null for none (SurfaceType_Default).
+	UPhysicalMaterial* GetPhysMaterialOverride() const { return PhysMaterialOverride; }
+	void SetPhysMaterialOverride(UPhysicalMaterial* NewPhysMaterial) { PhysMaterialOverride = NewPhysMaterial; }
+
+	UPROPERTY(EditAnywhere, Category = Physics)
+	UPhysicalMaterial* PhysMaterialOverride = nullptr;
 
 private:
 	ECollisionEnabled::Type CollisionEnabled = ECollisionEnabled::QueryAndPhysics;

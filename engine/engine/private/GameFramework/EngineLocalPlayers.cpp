@@ -1,0 +1,21 @@
+// The local-player queries of UEngine.
+#include "Engine/Engine.h"
+#include "Engine/World.h"
+#include "GameFramework/PlayerController.h"
+
+APlayerController* UEngine::GetFirstLocalPlayerController(const UWorld* InWorld)
+{
+	if (InWorld == nullptr)
+	{
+		return nullptr;
+	}
+	for (AActor* Actor : InWorld->GetActors())
+	{
+		APlayerController* Controller = Cast<APlayerController>(Actor);
+		if (IsValid(Controller) && !Controller->IsActorBeingDestroyed() && Controller->IsLocalController())
+		{
+			return Controller;
+		}
+	}
+	return nullptr;
+}

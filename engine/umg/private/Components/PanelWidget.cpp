@@ -1,0 +1,6 @@
+#include "Components/PanelWidget.h"
+
+UPanelWidget::UPanelWidget(const FObjectInitializer& ObjectInitializer)
+	: Super(ObjectInitializer)
+{
+}

@@ -1,0 +1,6 @@
+#include "Components/VerticalBox.h"
+
+UVerticalBox::UVerticalBox(const FObjectInitializer& ObjectInitializer)
+	: Super(ObjectInitializer)
+{
+}

@@ -1,0 +1,402 @@
+#include "ProceduralArea.h"
+
+#include <limits>
+
+namespace
+{
+constexpr int32 MinSeed = 0;
+constexpr int32 MaxSeed = 10000;
+constexpr int32 NumCubeParts = 6;
+
+// Which faces an array of parts names, so the walk looks each face up once per generation
+// instead of searching the array for every cell.
+struct FCubePartSet
+{
+	bool bContains[NumCubeParts] = {};
+
+	explicit FCubePartSet(const TArray<ECubeParts>& Parts)
+	{
+		for (const ECubeParts Part : Parts)
+		{
+			// A value outside the enumeration names no face; Contains would never match it either.
+			if (static_cast<int32>(Part) < NumCubeParts)
+			{
+				bContains[static_cast<int32>(Part)] = true;
+			}
+		}
+	}
+
+	bool Contains(ECubeParts Part) const { return bContains[static_cast<int32>(Part)]; }
+};
+
+// Cell index times cell size as a 32-bit product. Huge rooms or meshes may wrap, as 32-bit
+// arithmetic does; the unsigned product keeps that defined.
+FORCEINLINE float CellCoordinate(int32 Index, int32 CellSize)
+{
+	return static_cast<float>(static_cast<int32>(static_cast<uint32>(Index) * static_cast<uint32>(CellSize)));
+}
+
+// Cells of a count along one axis that lie on its boundary, and inside it.
+int32 BoundaryCells(int32 Count)
+{
+	return FMath::Clamp(Count, 0, 2);
+}
+
+int32 InnerCells(int32 Count)
+{
+	return FMath::Max(Count, 0) - BoundaryCells(Count);
+}
+
+// A product of cell counts. In double it cannot overflow, and it is exact as long as it could
+// be an instance count.
+double CellProduct(int32 A, int32 B, int32 C)
+{
+	return static_cast<double>(A) * static_cast<double>(B) * static_cast<double>(C);
+}
+
+// Room for Count more instances, so that adding them one by one does not regrow the storage.
+void ReserveInstances(UInstancedStaticMeshComponent& Component, double Count)
+{
+	// Beyond what the instance array can index, growing on demand is all there is.
+	const int32 Existing = Component.GetInstanceCount();
+	if (Count > 0.0 && Count <= static_cast<double>(std::numeric_limits<int32>::max() - Existing))
+	{
+		Component.PerInstanceSMData.Reserve(Existing + static_cast<int32>(Count));
+	}
+}
+
+// What a face does with its face cells: the axes its offset moves them along, and its opening.
+struct FFaceRules
+{
+	bool bOffsetX = false;
+	bool bOffsetY = false;
+	bool bOffsetZ = false;
+	bool bHasDoor = false;
+	bool bDoorRunAlongK = false;
+	float DoorRunMin = 0.0f;
+	float DoorRunEnd = 0.0f;
+	float DoorTop = 0.0f;
+};
+
+// One generation's view of the actor's properties. It only reads them; the draws, the actor
+// location and the instances go through the actor and its components as they happen.
+class FCubeShellBuilder
+{
+public:
+	FCubeShellBuilder(AProceduralArea& InArea, int32 InCellSize)
+		: Area(InArea)
+		, Width(InArea.width)
+		, Height(InArea.height)
+		, Depth(InArea.depth)
+		, CellSize(InCellSize)
+		, Removed(InArea.removedParts)
+	{
+		const FCubePartSet Round(InArea.roundParts);
+		// The offset goes along the face's normal unless the face is round. A face cell of
+		// backward with a width of 1 also lies on forward (and bottom with a height of 1 on top),
+		// so either face being not round is enough there.
+		Faces[int32(ECubeParts::backward)].bOffsetX = !Round.Contains(ECubeParts::backward) || (Width == 1 && !Round.Contains(ECubeParts::forward));
+		Faces[int32(ECubeParts::forward)].bOffsetX = !Round.Contains(ECubeParts::forward);
+		Faces[int32(ECubeParts::left)].bOffsetY = !Round.Contains(ECubeParts::left);
+		Faces[int32(ECubeParts::right)].bOffsetY = !Round.Contains(ECubeParts::right);
+		Faces[int32(ECubeParts::bottom)].bOffsetZ = !Round.Contains(ECubeParts::bottom) || (Height == 1 && !Round.Contains(ECubeParts::top));
+		Faces[int32(ECubeParts::top)].bOffsetZ = !Round.Contains(ECubeParts::top);
+
+		// Only the first opening of each face counts. It spans [centre - half, centre + half) of
+		// the face's horizontal run (k for forward and backward, i for the others) and reaches up
+		// to height index doorSize.Y, inclusive.
+		for (const FCubesDoor& Door : InArea.doorParts)
+		{
+			const int32 Part = static_cast<int32>(Door.part);
+			if (Part >= NumCubeParts || Faces[Part].bHasDoor)
+			{
+				continue;
+			}
+			FFaceRules& Face = Faces[Part];
+			Face.bHasDoor = true;
+			Face.bDoorRunAlongK = Door.part == ECubeParts::forward || Door.part == ECubeParts::backward;
+			const float Centre = static_cast<float>(Face.bDoorRunAlongK ? Depth / 2 : Width / 2);
+			const float Half = Door.doorSize.X * 0.5f;
+			Face.DoorRunMin = Centre - Half;
+			Face.DoorRunEnd = Centre + Half;
+			Face.DoorTop = Door.doorSize.Y;
+		}
+	}
+
+	// Upper bounds of the instances: the face cells, and the edge and corner cells, of the box.
+	double CountFaceCells() const
+	{
+		const int32 BW = BoundaryCells(Width), BH = BoundaryCells(Height), BD = BoundaryCells(Depth);
+		const int32 IW = InnerCells(Width), IH = InnerCells(Height), ID = InnerCells(Depth);
+		return CellProduct(BW, IH, ID) + CellProduct(IW, BH, ID) + CellProduct(IW, IH, BD);
+	}
+
+	double CountEdgeCells() const
+	{
+		const int32 BW = BoundaryCells(Width), BH = BoundaryCells(Height), BD = BoundaryCells(Depth);
+		const int32 IW = InnerCells(Width), IH = InnerCells(Height), ID = InnerCells(Depth);
+		return CellProduct(BW, BH, ID) + CellProduct(BW, IH, BD) + CellProduct(IW, BH, BD) + CellProduct(BW, BH, BD);
+	}
+
+	// Adds the instances in walk order: i outermost, then j, then k. Interior cells add nothing,
+	// so a row (i, j) with neither i nor j on the boundary is visited at k = 0 and k = depth - 1
+	// only: the cost follows the shell, while the instances, their order and the draws are those
+	// of a walk over every cell.
+	void Build()
+	{
+		if (Width <= 0 || Height <= 0 || Depth <= 0)
+		{
+			return;
+		}
+		for (int32 I = 0; I < Width; ++I)
+		{
+			const int32 BoundaryI = (I == 0 || I == Width - 1) ? 1 : 0;
+			for (int32 J = 0; J < Height; ++J)
+			{
+				const int32 RowBoundaries = BoundaryI + ((J == 0 || J == Height - 1) ? 1 : 0);
+				VisitCell(I, J, 0, RowBoundaries + 1);
+				if (Depth > 1)
+				{
+					if (RowBoundaries > 0)
+					{
+						VisitRowInside(I, J, RowBoundaries);
+					}
+					VisitCell(I, J, Depth - 1, RowBoundaries + 1);
+				}
+			}
+		}
+	}
+
+private:
+	// Whether a cell takes part: it lies on a face that is not removed.
+	bool IsInShell(int32 I, int32 J, int32 K) const
+	{
+		return (I == 0 && !Removed.Contains(ECubeParts::backward)) || (J == 0 && !Removed.Contains(ECubeParts::bottom))
+			|| (K == 0 && !Removed.Contains(ECubeParts::left)) || (J == Height - 1 && !Removed.Contains(ECubeParts::top))
+			|| (I == Width - 1 && !Removed.Contains(ECubeParts::forward)) || (K == Depth - 1 && !Removed.Contains(ECubeParts::right));
+	}
+
+	// One cell with Boundaries of its coordinates on the boundary (at least one).
+	void VisitCell(int32 I, int32 J, int32 K, int32 Boundaries)
+	{
+		if (!IsInShell(I, J, K))
+		{
+			return;
+		}
+		if (Boundaries >= 2)
+		{
+			AddEdgeCube(I, J, K);
+		}
+		else
+		{
+			VisitFaceCell(FaceOf(I, J, K), I, J, K);
+		}
+	}
+
+	// The cells 0 < k < depth - 1 of a row with i or j on the boundary: k plays no part in the
+	// shell test, the kind of cell or its face, so those are settled once for the row.
+	void VisitRowInside(int32 I, int32 J, int32 RowBoundaries)
+	{
+		if (!IsInShell(I, J, 1))
+		{
+			return;
+		}
+		const int32 LastK = Depth - 1;
+		if (RowBoundaries >= 2)
+		{
+			for (int32 K = 1; K < LastK; ++K)
+			{
+				AddEdgeCube(I, J, K);
+			}
+			return;
+		}
+		const ECubeParts Face = FaceOf(I, J, 1);
+		for (int32 K = 1; K < LastK; ++K)
+		{
+			VisitFaceCell(Face, I, J, K);
+		}
+	}
+
+	// Edge and corner cubes sit on the grid: no draw, no opening, no offset.
+	void AddEdgeCube(int32 I, int32 J, int32 K)
+	{
+		const FVector Location = Area.GetActorLocation();
+		Area.CornersInstancedCubes->AddInstance(MakeInstanceTransform(
+			FVector(Location.X + CellCoordinate(I, CellSize), Location.Y + CellCoordinate(K, CellSize), Location.Z + CellCoordinate(J, CellSize))));
+	}
+
+	void VisitFaceCell(ECubeParts Face, int32 I, int32 J, int32 K)
+	{
+		// Every face cell of the shell draws, even one that an opening takes or that stays round,
+		// so the stream advances the same way whatever the openings and round faces are.
+		const FVector Offcet = Area.GetRandomOffcet();
+		const FFaceRules& Rules = Faces[static_cast<int32>(Face)];
+		if (Rules.bHasDoor)
+		{
+			const float Run = static_cast<float>(Rules.bDoorRunAlongK ? K : I);
+			if (static_cast<float>(J) <= Rules.DoorTop && Rules.DoorRunMin <= Run && Run < Rules.DoorRunEnd)
+			{
+				return;
+			}
+		}
+
+		const FVector Location = Area.GetActorLocation();
+		Area.InstancedCubes->AddInstance(MakeInstanceTransform(FVector(
+			(Location.X + (Rules.bOffsetX ? Offcet.X : 0.0f)) + CellCoordinate(I, CellSize),
+			(Location.Y + (Rules.bOffsetY ? Offcet.Y : 0.0f)) + CellCoordinate(K, CellSize),
+			(Location.Z + (Rules.bOffsetZ ? Offcet.Z : 0.0f)) + CellCoordinate(J, CellSize))));
+	}
+
+	// The face of a face cell; the order of the tests decides for a width, height or depth of 1.
+	ECubeParts FaceOf(int32 I, int32 J, int32 K) const
+	{
+		if (K == 0)
+		{
+			return ECubeParts::left;
+		}
+		if (K == Depth - 1)
+		{
+			return ECubeParts::right;
+		}
+		if (I == 0)
+		{
+			return ECubeParts::backward;
+		}
+		if (I == Width - 1)
+		{
+			return ECubeParts::forward;
+		}
+		if (J == 0)
+		{
+			return ECubeParts::bottom;
+		}
+		return ECubeParts::top;
+	}
+
+	static FTransform MakeInstanceTransform(const FVector& Translation)
+	{
+		return FTransform(FQuat::Identity, Translation, FVector::OneVector);
+	}
+
+	AProceduralArea& Area;
+	const int32 Width;
+	const int32 Height;
+	const int32 Depth;
+	const int32 CellSize;
+	const FCubePartSet Removed;
+	FFaceRules Faces[NumCubeParts];
+};
+
+// Gives the component its mesh and material 0: the chosen material when valid, else the mesh's own.
+void ApplyMesh(UInstancedStaticMeshComponent& Component, UStaticMesh* Mesh, UMaterial* Material)
+{
+	if (!IsValid(Mesh))
+	{
+		return;
+	}
+	Component.SetStaticMesh(Mesh);
+	Component.SetMaterial(0, IsValid(Material) ? Material : Mesh->GetMaterial(0));
+}
+}
+
+AProceduralArea::AProceduralArea()
+{
+	offcet.minOffcet = 0.0f;
+	offcet.maxOffcet = 20.0f;
+
+	PrimaryActorTick.bCanEverTick = false;
+
+	BullboardScene = CreateDefaultSubobject<UBillboardComponent>(TEXT("BullboardScene"));
+	InstancedCubes = CreateDefaultSubobject<UInstancedStaticMeshComponent>(TEXT("InstancedCubes"));
+	CornersInstancedCubes = CreateDefaultSubobject<UInstancedStaticMeshComponent>(TEXT("CornersInstancedCubes"));
+
+	// The instanced components stay unattached, at the world origin, so instance translations
+	// (which include the actor's location) are world positions.
+	RootComponent = BullboardScene;
+}
+
+AProceduralArea::~AProceduralArea()
+{
+}
+
+void AProceduralArea::BeginPlay()
+{
+	Super::BeginPlay();
+}
+
+void AProceduralArea::PostLoad()
+{
+	Super::PostLoad();
+	SeedRandomStream();
+}
+
+void AProceduralArea::PostActorCreated()
+{
+	Super::PostActorCreated();
+	SeedRandomStream();
+}
+
+void AProceduralArea::SeedRandomStream()
+{
+	seed = FMath::Clamp(seed, MinSeed, MaxSeed);
+	randomStream.Initialize(seed);
+}
+
+FVector AProceduralArea::GetRandomOffcet()
+{
+	const float Offcet = randomStream.FRandRange(offcet.minOffcet, offcet.maxOffcet);
+	return FVector(Offcet, Offcet, Offcet);
+}
+
+void AProceduralArea::GenerateArea()
+{
+	switch (Render)
+	{
+	case ERenderType::cube:
+		GenerateCubes();
+		break;
+	case ERenderType::texture:
+		break;
+	}
+}
+
+void AProceduralArea::GenerateCubes()
+{
+	// Both are required default subobjects; without them there is nothing to build into.
+	if (InstancedCubes == nullptr || CornersInstancedCubes == nullptr)
+	{
+		return;
+	}
+
+	ApplyMesh(*InstancedCubes, mesh, baseMaterial);
+	ApplyMesh(*CornersInstancedCubes, cornersMesh, cornersMaterial);
+
+	InstancedCubes->ClearInstances();
+	CornersInstancedCubes->ClearInstances();
+
+	// The face mesh's full size along X is the cell size of both kinds of cube.
+	int32 CellSize = 0;
+	if (IsValid(mesh))
+	{
+		mesh->CalculateExtendedBounds();
+		const FBoxSphereBounds Bounds = mesh->GetBounds();
+		CellSize = FMath::TruncToInt(Bounds.BoxExtent.X + Bounds.BoxExtent.X);
+	}
+
+	FCubeShellBuilder Builder(*this, CellSize);
+	ReserveInstances(*InstancedCubes, Builder.CountFaceCells());
+	ReserveInstances(*CornersInstancedCubes, Builder.CountEdgeCells());
+	Builder.Build();
+}
+
+void AProceduralArea::GenerateTexture()
+{
+}
+
+void AProceduralArea::SetMeshMaterial(UMaterial* material)
+{
+	if (IsValid(material) && InstancedCubes != nullptr)
+	{
+		InstancedCubes->SetMaterial(0, material);
+	}
+}
