@@ -6,7 +6,12 @@
 # velmor_test(<Target> [DEPS <targets>...])
 #   A GoogleTest program built from <dir>/tests/*.cpp, registered with CTest.
 
-set(VELMOR_WARNINGS -Wall -Wextra -Werror)
+# -Werror holds for the g++ builds; the clang fuzz build reports clang's extra warnings without failing.
+if(VELMOR_FUZZ)
+  set(VELMOR_WARNINGS -Wall -Wextra)
+else()
+  set(VELMOR_WARNINGS -Wall -Wextra -Werror)
+endif()
 
 if(VELMOR_SANITIZE)
   set(VELMOR_SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

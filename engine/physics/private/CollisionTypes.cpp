@@ -66,7 +66,8 @@ const TCHAR* GetResponseEnumName(ECollisionResponse Response)
 
 const TCHAR* GetCollisionEnabledName(ECollisionEnabled::Type Enabled)
 {
-	return Enabled >= 0 && Enabled < NumCollisionEnabled ? CollisionEnabledNames[Enabled] : TEXT("");
+	const int32 Value = static_cast<int32>(Enabled);
+	return Value >= 0 && Value < NumCollisionEnabled ? CollisionEnabledNames[Value] : TEXT("");
 }
 
 bool FindChannelByName(const TCHAR* Name, ECollisionChannel& OutChannel)
