@@ -66,8 +66,17 @@ void* FMemory::Malloc(SIZE_T Count, uint32 Alignment)
 
 void* FMemory::MallocZeroed(SIZE_T Count, uint32 Alignment)
 {
+#if VELMOR_MEMORY_LIBC
 	void* Result = Malloc(Count, Alignment);
 	std::memset(Result, 0, Count);
+#else
+	// mimalloc skips the clearing for memory it knows to be fresh from the OS.
+	void* Result = Alignment == 0 ? mi_zalloc(Count) : mi_zalloc_aligned(Count, Alignment);
+	if (UNLIKELY(Result == nullptr))
+	{
+		OutOfMemory(Count, Alignment);
+	}
+#endif
 	return Result;
 }
 

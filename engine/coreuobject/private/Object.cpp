@@ -461,6 +461,10 @@ bool UObject::CallRemoteFunction(UFunction*, void*, FOutParmRec*, FFrame*)
 	return false;
 }
 
+void UObject::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>&) const
+{
+}
+
 // ---------------------------------------------------------------------------------------------
 // FObjectInitializer
 

@@ -1,4 +1,5 @@
 #include "TestObjects.h"
+#include "Net/UnrealNetwork.h"
 #include "UObject/GarbageCollection.h"
 
 UTestObject::UTestObject()
@@ -68,6 +69,13 @@ void UTestObject::OnRep_Flag()
 {
 }
 
+void UTestObject::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const
+{
+	Super::GetLifetimeReplicatedProps(OutLifetimeProps);
+	DOREPLIFETIME(UTestObject, Label);
+	DOREPLIFETIME(UTestObject, bFlag);
+}
+
 void UTestObject::NotReflected()
 {
 }
@@ -91,6 +99,29 @@ bool UTestNetObject::CallRemoteFunction(UFunction* Function, void*, FOutParmRec*
 {
 	RemoteCalls.Add(Function->GetFName());
 	return true;
+}
+
+UTestReplicated::UTestReplicated()
+{
+	bArmed = 0;
+}
+
+void UTestReplicated::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const
+{
+	Super::GetLifetimeReplicatedProps(OutLifetimeProps);
+	FDoRepLifetimeParams Always;
+	Always.RepNotifyCondition = REPNOTIFY_Always;
+	DOREPLIFETIME_WITH_PARAMS(UTestReplicated, Health, Always);
+	DOREPLIFETIME_CONDITION(UTestReplicated, bArmed, COND_None);
+	FDoRepLifetimeParams PushBased;
+	PushBased.bIsPushBased = true;
+	DOREPLIFETIME_WITH_PARAMS_FAST(UTestReplicated, Secret, PushBased);
+	// A second registration keeps the first entry.
+	DOREPLIFETIME(UTestReplicated, Health);
+}
+
+void UTestReplicated::OnRep_Health()
+{
 }
 
 void UTestReferencer::AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector)

@@ -203,6 +203,8 @@ public:
 	UFUNCTION()
 	void OnRep_Flag();
 
+	virtual void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;
+
 	// Not reflected: binding it by name is refused.
 	void NotReflected();
 
@@ -274,6 +276,34 @@ public:
 
 	int32 Callspace = FunctionCallspace::Local;
 	TArray<FName> RemoteCalls;
+};
+
+// Registers its own replicated properties after its parent's.
+UCLASS()
+class UTestReplicated : public UTestObject
+{
+	GENERATED_BODY()
+
+public:
+	UTestReplicated();
+
+	virtual void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;
+
+	UPROPERTY(ReplicatedUsing=OnRep_Health)
+	int32 Health = 100;
+
+	UPROPERTY(Replicated)
+	uint8 bArmed : 1;
+
+	UPROPERTY()
+	int32 Plain = 0;
+
+	UFUNCTION()
+	void OnRep_Health();
+
+private:
+	UPROPERTY(Replicated)
+	float Secret = 0.0f;
 };
 
 // Keeps an object alive through AddReferencedObjects rather than a reflected property.

@@ -10,8 +10,10 @@
 // The bodies follow the component's world transform (moves, attachment, a parent's move) and take
 // its object type, its responses and its enabled state, which reads NoCollision while the owning
 // actor's collision is switched off. Hiding an actor changes nothing. Changes made through the
-// component's setters count from the next query on; a component that is unregistered or destroyed
-// leaves the scene at once.
+// component's setters (settings, SetStaticMesh, instances, SetCapsuleSize) count from the next
+// query on; a mesh asset whose simple collision is edited afterwards needs RecreatePhysicsState on
+// the components that show it. A component that is unregistered or destroyed leaves the scene at
+// once.
 //
 // Queries follow the physics core (Physics/PhysScene.h): single queries report the first blocking
 // hit; multi queries by channel report the overlaps before the first blocking hit, then that hit,

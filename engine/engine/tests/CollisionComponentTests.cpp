@@ -66,8 +66,13 @@ TEST_F(ComponentCollisionTest, BodiesFollowMovesRotationScaleAndAttachment)
 	Parent->SetActorLocation(FVector(100.0f, 1000.0f, 0.0f));
 	EXPECT_NEAR(FirstBlockX(World), 280.0f, 0.01f);
 	Actor->DetachFromActor(FDetachmentTransformRules::KeepWorldTransform);
-	Parent->SetActorLocation(FVector::ZeroVector);
+	Parent->SetActorLocation(FVector(600.0f, 1000.0f, 0.0f));
 	EXPECT_NEAR(FirstBlockX(World), 280.0f, 0.01f);
+
+	// Attaching that snaps to the parent moves the body there.
+	ASSERT_TRUE(Actor->AttachToActor(Parent, FAttachmentTransformRules::SnapToTargetNotIncludingScale));
+	EXPECT_EQ(FirstBlockX(World), -1.0f);
+	EXPECT_NEAR(FirstBlockX(World, 1000.0f), 580.0f, 0.01f);
 }
 
 TEST_F(ComponentCollisionTest, MeshShapesComeFromItsSimpleCollision)
@@ -130,8 +135,7 @@ TEST_F(ComponentCollisionTest, InstancedMeshHasABodyPerInstance)
 TEST_F(ComponentCollisionTest, CapsuleComponentIsItsCapsule)
 {
 	ACollisionTestCapsuleActor* Actor = SpawnNamed<ACollisionTestCapsuleActor>(TEXT("Capsule"), FVector(400.0f, 0.0f, 0.0f));
-	Actor->Capsule->InitCapsuleSize(30.0f, 100.0f);
-	Actor->Capsule->RecreatePhysicsState();
+	Actor->Capsule->SetCapsuleSize(30.0f, 100.0f);
 	EXPECT_NEAR(FirstBlockX(World), 370.0f, 0.05f);
 	// Past the straight part, within the cap.
 	EXPECT_NEAR(FirstBlockX(World, 0.0f, 85.0f), 400.0f - FMath::Sqrt(30.0f * 30.0f - 15.0f * 15.0f), 0.05f);

@@ -108,6 +108,8 @@ TEST_F(KismetTraceTest, HitsReportTheirPhysicalMaterial)
 	UPhysicalMaterial* Stone = NewObject<UPhysicalMaterial>();
 	Stone->SurfaceType = SurfaceType7;
 	Wall->SetPhysMaterialOverride(Stone);
+	// The body's reference keeps the material alive.
+	CollectGarbage();
 	TArray<FHitResult> Hits;
 	ASSERT_TRUE(UKismetSystemLibrary::LineTraceMulti(Glass, Start, End, TraceTypeQuery1, false, {}, EDrawDebugTrace::None, Hits, true));
 	ASSERT_EQ(Hits.Num(), 1);

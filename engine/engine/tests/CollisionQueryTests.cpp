@@ -266,6 +266,12 @@ TEST_F(WorldQueryHitTest, PhysicalMaterialOnlyWhenAskedFor)
 	EXPECT_EQ(Hit.PhysMaterial.Get(), Grass);
 	EXPECT_EQ(UGameplayStatics::GetSurfaceType(Hit), SurfaceType3);
 
+	// A material that is destroyed is no longer reported once the collector has run.
+	Grass->MarkPendingKill();
+	CollectGarbage();
+	ASSERT_TRUE(World->LineTraceSingleByChannel(Hit, Above, Below, ECC_Visibility, Params));
+	EXPECT_EQ(Hit.PhysMaterial.Get(), nullptr);
+
 	// A body without a physical material, and a fresh hit, give the default surface.
 	Ground->SetPhysMaterialOverride(nullptr);
 	ASSERT_TRUE(World->LineTraceSingleByChannel(Hit, Above, Below, ECC_Visibility, Params));

@@ -199,33 +199,27 @@ FString ListNames(const TArray<FName>& Names)
 	return List.IsEmpty() ? FString(TEXT("none")) : List;
 }
 
-FString DescribeClass(const UClass* Class)
-{
-	return Class->GetName();
-}
-
-// Splits "A.B" into A and B; a key without a dot gives an empty First. False for more parts or
-// empty ones.
-bool SplitOnce(const FString& Text, FString& OutFirst, FString& OutSecond)
+// "A" gives A and an empty Inner; "A.B" gives A and B. False for empty parts or more than two.
+bool SplitName(const FString& Text, FString& OutOuter, FString& OutInner)
 {
 	int32 Dot = INDEX_NONE;
 	if (!Text.FindChar('.', Dot))
 	{
-		OutFirst.Empty();
-		OutSecond = Text;
+		OutOuter = Text;
+		OutInner.Empty();
 		return !Text.IsEmpty();
 	}
-	OutFirst = Text.Left(Dot);
-	OutSecond = Text.Mid(Dot + 1);
+	OutOuter = Text.Left(Dot);
+	OutInner = Text.Mid(Dot + 1);
 	int32 Another = INDEX_NONE;
-	return !OutFirst.IsEmpty() && !OutSecond.IsEmpty() && !OutSecond.FindChar('.', Another);
+	return !OutOuter.IsEmpty() && !OutInner.IsEmpty() && !OutInner.FindChar('.', Another);
 }
 
 // The checks of one level file against the reflection layer.
 class FLevelChecker
 {
 public:
-	FLevelChecker(FLevelErrors& InErrors) : Errors(InErrors) {}
+	explicit FLevelChecker(FLevelErrors& InErrors) : Errors(InErrors) {}
 
 	UClass* CheckClass(const FLevelValue& Value, UClass* RequiredBase, const TCHAR* What)
 	{
@@ -237,17 +231,17 @@ public:
 		}
 		if (!Class->IsChildOf(RequiredBase))
 		{
-			Errors.Add(Value.Field, FString::Printf(TEXT("%s is not %s class"), *DescribeClass(Class), What));
+			Errors.Add(Value.Field, FString::Printf(TEXT("%s is not %s class"), *Class->GetName(), What));
 			return nullptr;
 		}
 		if (Class->HasAnyClassFlags(CLASS_Abstract))
 		{
-			Errors.Add(Value.Field, FString::Printf(TEXT("%s is abstract"), *DescribeClass(Class)));
+			Errors.Add(Value.Field, FString::Printf(TEXT("%s is abstract"), *Class->GetName()));
 			return nullptr;
 		}
 		if (!Class->GetDefaultObject())
 		{
-			Errors.Add(Value.Field, FString::Printf(TEXT("the default object of %s is not available"), *DescribeClass(Class)));
+			Errors.Add(Value.Field, FString::Printf(TEXT("the default object of %s is not available"), *Class->GetName()));
 			return nullptr;
 		}
 		return Class;
@@ -270,16 +264,20 @@ public:
 	{
 		FString SubobjectName;
 		FString PropertyName;
-		if (!SplitOnce(Value.Key, SubobjectName, PropertyName) || (!bAllowSubobject && !SubobjectName.IsEmpty()))
+		if (!SplitName(Value.Key, SubobjectName, PropertyName) || (!bAllowSubobject && !PropertyName.IsEmpty()))
 		{
 			Errors.Add(Value.Field, bAllowSubobject ? TEXT("expected \"<Property>\" or \"<Subobject>.<Property>\"") : TEXT("expected a property name"));
 			return;
+		}
+		if (PropertyName.IsEmpty())
+		{
+			std::swap(SubobjectName, PropertyName);
 		}
 		UObject* Template = Class->GetDefaultObject();
 		UClass* OwnerClass = Class;
 		if (!SubobjectName.IsEmpty())
 		{
-			Template = Template->GetDefaultSubobjectByName(FName(*SubobjectName));
+			Template = Template->GetDefaultSubobjectByName(FName(*SubobjectName, FNAME_Find));
 			if (!Template)
 			{
 				TArray<FName> Names;
@@ -287,22 +285,22 @@ public:
 				{
 					Names.Add(Info.Name);
 				}
-				Errors.Add(Value.Field, FString::Printf(TEXT("%s has no default subobject \"%s\" (it has: %s)"), *DescribeClass(Class),
+				Errors.Add(Value.Field, FString::Printf(TEXT("%s has no default subobject \"%s\" (it has: %s)"), *Class->GetName(),
 					*SubobjectName, *ListNames(Names)));
 				return;
 			}
 			OwnerClass = Template->GetClass();
 		}
-		FProperty* Property = OwnerClass->FindPropertyByName(FName(*PropertyName));
+		FProperty* Property = OwnerClass->FindPropertyByName(FName(*PropertyName, FNAME_Find));
 		if (!Property)
 		{
-			Errors.Add(Value.Field, FString::Printf(TEXT("unknown property \"%s\" of %s"), *PropertyName, *DescribeClass(OwnerClass)));
+			Errors.Add(Value.Field, FString::Printf(TEXT("unknown property \"%s\" of %s"), *PropertyName, *OwnerClass->GetName()));
 			return;
 		}
 		if (!IsEditableOnInstance(Property))
 		{
 			Errors.Add(Value.Field, FString::Printf(TEXT("%s of %s cannot be set by a level (it is not EditAnywhere or EditInstanceOnly)"),
-				*Property->GetName(), *DescribeClass(OwnerClass)));
+				*Property->GetName(), *OwnerClass->GetName()));
 			return;
 		}
 		FString ImportError;
@@ -318,7 +316,7 @@ public:
 	void CheckActor(const FLevelActor& Actor, FLevel::FResolvedActor& Out)
 	{
 		Out.Name = FName(*Actor.Name.Text);
-		Out.Class = Actor.Class.Text.IsEmpty() ? nullptr : CheckClass(Actor.Class, AActor::StaticClass(), TEXT("an actor"));
+		Out.Class = Actor.Class.Field.IsEmpty() ? nullptr : CheckClass(Actor.Class, AActor::StaticClass(), TEXT("an actor"));
 		CheckTransform(Actor.Transform, Out.Transform);
 		if (!Out.Class)
 		{
@@ -351,7 +349,7 @@ public:
 			Resolved.bHasTransform = !Component.Transform.Location.Field.IsEmpty() || !Component.Transform.Rotation.Field.IsEmpty()
 				|| !Component.Transform.Scale.Field.IsEmpty();
 			CheckTransform(Component.Transform, Resolved.Transform);
-			if (Component.Class.Text.IsEmpty())
+			if (Component.Class.Field.IsEmpty())
 			{
 				continue;
 			}
@@ -363,7 +361,7 @@ public:
 			const bool bScene = Resolved.Class->IsChildOf(USceneComponent::StaticClass());
 			if (Resolved.bHasTransform && !bScene)
 			{
-				Errors.Add(Component.Field, FString::Printf(TEXT("%s is no scene component, so it has no transform"), *DescribeClass(Resolved.Class)));
+				Errors.Add(Component.Field, FString::Printf(TEXT("%s is no scene component, so it has no transform"), *Resolved.Class->GetName()));
 			}
 			else if (Resolved.bHasTransform && !bRootTaken)
 			{
@@ -383,17 +381,13 @@ public:
 	{
 		FString ActorName;
 		FString ComponentName;
-		if (!SplitOnce(Target.Text, ComponentName, ActorName))
+		if (!SplitName(Target.Text, ActorName, ComponentName))
 		{
 			Errors.Add(Target.Field, FString::Printf(TEXT("\"%s\" is not \"<Actor>\" or \"<Actor>.<Component>\""), *Target.Text));
 			return nullptr;
 		}
-		if (!ComponentName.IsEmpty())
-		{
-			std::swap(ActorName, ComponentName);
-		}
 		Out.TargetLabel = Target.Text;
-		const FName Name(*ActorName);
+		const FName Name(*ActorName, FNAME_Find);
 		for (int32 Index = 0; Index < Resolved.Num(); ++Index)
 		{
 			if (Resolved[Index].Name != Name)
@@ -410,7 +404,7 @@ public:
 			{
 				return ActorClass;
 			}
-			Out.ComponentName = FName(*ComponentName);
+			Out.ComponentName = FName(*ComponentName, FNAME_Find);
 			TArray<FName> Names;
 			for (const UClass::FDefaultSubobjectInfo& Info : ActorClass->GetDefaultSubobjectInfos())
 			{
@@ -448,27 +442,27 @@ public:
 	{
 		Out.Frame = Entry.Frame;
 		Out.Action = Entry.Action;
-		UClass* TargetClass = Entry.Target.Text.IsEmpty() ? nullptr : CheckTarget(Entry.Target, Actors, Resolved, Out);
-		if (!TargetClass || Entry.Member.Text.IsEmpty())
+		UClass* TargetClass = Entry.Target.Field.IsEmpty() ? nullptr : CheckTarget(Entry.Target, Actors, Resolved, Out);
+		if (!TargetClass || Entry.Member.Field.IsEmpty())
 		{
 			return;
 		}
-		const FName MemberName(*Entry.Member.Text);
+		const FName MemberName(*Entry.Member.Text, FNAME_Find);
 		if (Entry.Action == ELevelTimelineAction::Bind)
 		{
 			FProperty* Property = TargetClass->FindPropertyByName(MemberName);
 			FMulticastDelegateProperty* Event = CastField<FMulticastDelegateProperty>(Property);
 			if (!Property)
 			{
-				Errors.Add(Entry.Member.Field, FString::Printf(TEXT("unknown event \"%s\" of %s"), *Entry.Member.Text, *DescribeClass(TargetClass)));
+				Errors.Add(Entry.Member.Field, FString::Printf(TEXT("unknown event \"%s\" of %s"), *Entry.Member.Text, *TargetClass->GetName()));
 			}
 			else if (!Event || !Event->SignatureFunction)
 			{
-				Errors.Add(Entry.Member.Field, FString::Printf(TEXT("%s of %s is not an event (a dynamic multicast delegate)"), *Property->GetName(), *DescribeClass(TargetClass)));
+				Errors.Add(Entry.Member.Field, FString::Printf(TEXT("%s of %s is not an event (a dynamic multicast delegate)"), *Property->GetName(), *TargetClass->GetName()));
 			}
 			else if (!Event->HasAnyPropertyFlags(CPF_BlueprintAssignable))
 			{
-				Errors.Add(Entry.Member.Field, FString::Printf(TEXT("%s of %s is not BlueprintAssignable"), *Property->GetName(), *DescribeClass(TargetClass)));
+				Errors.Add(Entry.Member.Field, FString::Printf(TEXT("%s of %s is not BlueprintAssignable"), *Property->GetName(), *TargetClass->GetName()));
 			}
 			else
 			{
@@ -480,19 +474,19 @@ public:
 		UFunction* Function = TargetClass->FindFunctionByName(MemberName);
 		if (!Function)
 		{
-			Errors.Add(Entry.Member.Field, FString::Printf(TEXT("unknown function \"%s\" of %s"), *Entry.Member.Text, *DescribeClass(TargetClass)));
+			Errors.Add(Entry.Member.Field, FString::Printf(TEXT("unknown function \"%s\" of %s"), *Entry.Member.Text, *TargetClass->GetName()));
 			return;
 		}
 		if (!Function->HasAnyFunctionFlags(FUNC_BlueprintCallable | FUNC_BlueprintPure))
 		{
-			Errors.Add(Entry.Member.Field, FString::Printf(TEXT("%s of %s is not BlueprintCallable"), *Function->GetName(), *DescribeClass(TargetClass)));
+			Errors.Add(Entry.Member.Field, FString::Printf(TEXT("%s of %s is not BlueprintCallable"), *Function->GetName(), *TargetClass->GetName()));
 			return;
 		}
 		Out.Function = Function;
 		UObject* Template = TargetClass->GetDefaultObject();
 		for (const FLevelValue& Arg : Entry.Args)
 		{
-			FProperty* Parameter = Function->FindPropertyByName(FName(*Arg.Key));
+			FProperty* Parameter = Function->FindPropertyByName(FName(*Arg.Key, FNAME_Find));
 			if (!Parameter || !Parameter->HasAnyPropertyFlags(CPF_Parm))
 			{
 				TArray<FName> Names;
@@ -529,7 +523,7 @@ public:
 			FProperty* Parameter = *It;
 			const FString Key = TEXT("CPP_Default_") + Parameter->GetName();
 			if (!Parameter->HasAnyPropertyFlags(CPF_Parm) || IsOutput(Parameter) || !Function->HasMetaData(*Key)
-				|| Entry.Args.ContainsByPredicate([Parameter](const FLevelValue& Arg) { return FName(*Arg.Key) == Parameter->GetFName(); }))
+				|| Entry.Args.ContainsByPredicate([Parameter](const FLevelValue& Arg) { return FName(*Arg.Key, FNAME_Find) == Parameter->GetFName(); }))
 			{
 				continue;
 			}

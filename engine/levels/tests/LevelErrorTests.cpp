@@ -43,6 +43,7 @@ const FBadLevel BadLevels[] = {
 	// Actors.
 	{ "no class", R"~({ "version": 1, "actors": [ { "name": "Probe" } ] })~", "actors[0].class: missing" },
 	{ "a class that is no string", R"~({ "version": 1, "actors": [ { "class": 3, "name": "Probe" } ] })~", "actors[0].class: expected a string, not a number" },
+	{ "an empty class", R"~({ "version": 1, "actors": [ { "class": "", "name": "Probe" } ] })~", "actors[0].class: unknown class \"\"" },
 	{ "an unknown class", R"~({ "version": 1, "actors": [ { "class": "NoSuchActor", "name": "Probe" } ] })~", "actors[0].class: unknown class \"NoSuchActor\"" },
 	{ "an unknown class path", R"~({ "version": 1, "actors": [ { "class": "/Script/LevelsTests.NoSuchActor", "name": "Probe" } ] })~",
 		"actors[0].class: unknown class \"/Script/LevelsTests.NoSuchActor\"" },
@@ -108,6 +109,8 @@ const FBadLevel BadLevels[] = {
 	{ "an entry that neither calls nor binds", WithEntry(R"~({ "frame": 0, "target": "Probe" })~"), "timeline[0]: missing \"call\" or \"bind\"" },
 	{ "an entry that calls and binds", WithEntry(R"~({ "frame": 0, "target": "Probe", "call": "Ping", "bind": "OnPinged" })~"), "timeline[0]: an entry either calls or binds, not both" },
 	{ "a binding with arguments", WithEntry(R"~({ "frame": 0, "target": "Probe", "bind": "OnPinged", "args": {} })~"), "timeline[0].args: a binding takes no arguments" },
+	{ "an empty target", WithEntry(R"~({ "frame": 0, "target": "", "call": "Ping" })~"), "timeline[0].target: \"\" is not \"<Actor>\" or \"<Actor>.<Component>\"" },
+	{ "an empty function name", WithEntry(R"~({ "frame": 0, "target": "Probe", "call": "" })~"), "timeline[0].call: unknown function \"\" of LevelsTestActor" },
 	{ "an unknown target", WithEntry(R"~({ "frame": 0, "target": "Prob", "call": "Ping" })~"),
 		"timeline[0].target: the level places no actor named \"Prob\" (it places: Probe)" },
 	{ "an unknown component target", WithEntry(R"~({ "frame": 0, "target": "Probe.Boster", "call": "Boost" })~"),

@@ -90,7 +90,7 @@ void UAdvancedFadeObjectsComponent::GatherFadeObjects()
 	for (AActor* Character : characterArray)
 	{
 		APlayerController* PlayerController = GEngine != nullptr ? GEngine->GetFirstLocalPlayerController(World) : nullptr;
-		if (PlayerController == nullptr || PlayerController->PlayerCameraManager == nullptr)
+		if (PlayerController == nullptr || !IsValid(PlayerController->PlayerCameraManager))
 		{
 			continue;
 		}

@@ -311,9 +311,8 @@ TEST_F(FadeGatheringTest, WithoutCameraOrCharactersNothingBlocks)
 	EXPECT_TRUE(EntriesOf(Fader).IsEmpty()) << "restored while no camera saw it";
 	EXPECT_EQ(Wall->GetCollisionResponseToChannel(ECC_Camera), ECR_Block);
 
-	// A controller without a camera manager skips every character too.
+	// A controller whose camera manager is gone skips every character too.
 	PlayerController->PlayerCameraManager->Destroy();
-	PlayerController->PlayerCameraManager = nullptr;
 	Frames(3);
 	EXPECT_TRUE(EntriesOf(Fader).IsEmpty());
 	PlayerController->Destroy();

@@ -167,6 +167,10 @@ public:
 	// Sends a remote call; returns whether it was sent. Default: nothing to send to.
 	virtual bool CallRemoteFunction(UFunction* Function, void* Parms, FOutParmRec* OutParms, FFrame* Stack);
 
+	// Replication: the Replicated/ReplicatedUsing properties this class sends, registered with
+	// DOREPLIFETIME (Net/UnrealNetwork.h) after Super's. The net driver asks class default objects.
+	virtual void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const;
+
 private:
 	friend class FObjectInitializer;
 	friend struct FUObjectInternals;

@@ -19,6 +19,7 @@ class FObjectInitializer;
 class FReferenceCollector;
 struct FFrame;
 struct FOutParmRec;
+struct FLifetimeProperty;
 
 #define VELMOR_FLAG_OPERATORS(Enum, Underlying) \
 	inline constexpr Enum operator|(Enum A, Enum B) { return static_cast<Enum>(static_cast<Underlying>(A) | static_cast<Underlying>(B)); } \

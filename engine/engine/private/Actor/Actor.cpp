@@ -3,6 +3,7 @@
 #include "Components/ActorComponent.h"
 #include "Components/PrimitiveComponent.h"
 #include "Components/SceneComponent.h"
+#include "Engine/NetDriver.h"
 #include "Engine/World.h"
 #include "Misc/EngineLog.h"
 #include "TimerManager.h"
@@ -52,6 +53,29 @@ void AActor::SetReplicates(bool bInReplicates)
 	{
 		RemoteRole = bInReplicates ? ROLE_SimulatedProxy : ROLE_None;
 	}
+}
+
+UNetDriver* AActor::GetNetDriver() const
+{
+	const UWorld* World = GetWorld();
+	UNetDriver* Driver = World != nullptr ? World->GetNetDriver() : nullptr;
+	return IsValid(Driver) ? Driver : nullptr;
+}
+
+int32 AActor::GetFunctionCallspace(UFunction* Function, FFrame*)
+{
+	if (UNetDriver* Driver = GetNetDriver())
+	{
+		return Driver->GetFunctionCallspace(this, Function);
+	}
+	const bool bAbsorbed = Function != nullptr && Function->HasAnyFunctionFlags(FUNC_BlueprintAuthorityOnly) && !HasAuthority();
+	return bAbsorbed ? FunctionCallspace::Absorbed : FunctionCallspace::Local;
+}
+
+bool AActor::CallRemoteFunction(UFunction* Function, void* Parms, FOutParmRec*, FFrame*)
+{
+	UNetDriver* Driver = GetNetDriver();
+	return Driver != nullptr && Driver->ProcessRemoteFunction(this, Function, Parms, nullptr);
 }
 
 void AActor::SetOwner(AActor* NewOwner)
@@ -462,7 +486,17 @@ void AActor::FinishSpawning(const FTransform& Transform, bool bIsDefaultTransfor
 	bActorInitialized = true;
 
 	UWorld* World = GetWorld();
-	if (World != nullptr && World->HasBegunPlay() && !bActorIsBeingDestroyed)
+	if (World != nullptr && World->HasBegunPlay() && !bActorIsBeingDestroyed && !bAwaitingNetInit)
+	{
+		DispatchBeginPlay();
+	}
+}
+
+void AActor::PostNetInit()
+{
+	bAwaitingNetInit = false;
+	UWorld* World = GetWorld();
+	if (bActorInitialized && World != nullptr && World->HasBegunPlay() && !bActorIsBeingDestroyed && IsValid(this))
 	{
 		DispatchBeginPlay();
 	}

@@ -45,6 +45,7 @@ int32 UCollisionProfile::ReloadProfiles()
 	{
 		LogWarning(FString::Printf(TEXT("Collision profiles: %s; the profile is skipped"), *Error));
 	}
-	bLoaded = true;
+	// A config without presets is asked again next time: the config system may not be complete yet.
+	bLoaded = Loaded > 0;
 	return Loaded;
 }

@@ -11,7 +11,6 @@
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
 #include "Misc/EngineLog.h"
-#include "PhysicalMaterials/PhysicalMaterial.h"
 
 using namespace UE::Engine::Private;
 
@@ -198,7 +197,7 @@ void UPrimitiveComponent::UpdatePhysicsStateForItem(int32 Item)
 	Desc.ObjectType = GetCollisionObjectType();
 	Desc.Responses = GetCollisionResponseToChannels();
 	Desc.CollisionEnabled = GetCollisionEnabled();
-	Desc.PhysMaterial = BodyInstance.GetPhysMaterialOverride();
+	// Hits read the physical material from the component (see WorldCollision.cpp).
 	FString Error;
 	Body = PhysicsScene->AddBody(Desc, &Error);
 	if (!Body.IsValid())
@@ -243,7 +242,6 @@ void UPrimitiveComponent::OnComponentCollisionSettingsChanged()
 			PhysicsScene->SetCollisionEnabled(Body, Enabled);
 			PhysicsScene->SetObjectType(Body, GetCollisionObjectType());
 			PhysicsScene->SetResponses(Body, GetCollisionResponseToChannels());
-			PhysicsScene->SetPhysicalMaterial(Body, BodyInstance.GetPhysMaterialOverride());
 		}
 	}
 }
@@ -256,7 +254,6 @@ void UPrimitiveComponent::OnActorEnableCollisionChanged()
 void UPrimitiveComponent::SetPhysMaterialOverride(UPhysicalMaterial* NewPhysMaterial)
 {
 	BodyInstance.SetPhysMaterialOverride(NewPhysMaterial);
-	OnComponentCollisionSettingsChanged();
 }
 
 void UPrimitiveComponent::SetCollisionProfileName(FName InCollisionProfileName, bool)

@@ -27,7 +27,7 @@ FPhysQueryParams ToPhysQueryParams(const FCollisionQueryParams& Params)
 	return Result;
 }
 
-void ToHitResult(const FPhysHit& Hit, FHitResult& OutHit)
+void ToHitResult(const FPhysHit& Hit, bool bReturnPhysicalMaterial, FHitResult& OutHit)
 {
 	OutHit = FHitResult();
 	OutHit.bBlockingHit = Hit.bBlockingHit;
@@ -47,17 +47,22 @@ void ToHitResult(const FPhysHit& Hit, FHitResult& OutHit)
 	{
 		OutHit.Component = Component;
 		OutHit.Actor = Component->GetOwner();
+		// Read from the component, whose reference the collector keeps up to date, rather than
+		// from the copy the scene holds.
+		if (bReturnPhysicalMaterial)
+		{
+			OutHit.PhysMaterial = Component->BodyInstance.GetPhysMaterialOverride();
+		}
 	}
-	OutHit.PhysMaterial = static_cast<UPhysicalMaterial*>(Hit.PhysMaterial);
 }
 
-void ToHitResults(const TArray<FPhysHit>& Hits, TArray<FHitResult>& OutHits)
+void ToHitResults(const TArray<FPhysHit>& Hits, bool bReturnPhysicalMaterial, TArray<FHitResult>& OutHits)
 {
 	OutHits.Reset();
 	OutHits.Reserve(Hits.Num());
 	for (const FPhysHit& Hit : Hits)
 	{
-		ToHitResult(Hit, OutHits.AddDefaulted_GetRef());
+		ToHitResult(Hit, bReturnPhysicalMaterial, OutHits.AddDefaulted_GetRef());
 	}
 }
 
@@ -78,7 +83,7 @@ bool UWorld::LineTraceSingleByChannel(FHitResult& OutHit, const FVector& Start, 
 	}
 	FPhysHit Hit;
 	const bool bHit = PhysicsScene->LineTraceSingleByChannel(Hit, Start, End, TraceChannel, ToPhysQueryParams(Params), ResponseParam);
-	ToHitResult(Hit, OutHit);
+	ToHitResult(Hit, Params.bReturnPhysicalMaterial, OutHit);
 	return bHit;
 }
 
@@ -92,7 +97,7 @@ bool UWorld::LineTraceMultiByChannel(TArray<FHitResult>& OutHits, const FVector&
 	}
 	TArray<FPhysHit> Hits;
 	const bool bBlocked = PhysicsScene->LineTraceMultiByChannel(Hits, Start, End, TraceChannel, ToPhysQueryParams(Params), ResponseParam);
-	ToHitResults(Hits, OutHits);
+	ToHitResults(Hits, Params.bReturnPhysicalMaterial, OutHits);
 	return bBlocked;
 }
 
@@ -105,7 +110,7 @@ bool UWorld::SweepSingleByChannel(FHitResult& OutHit, const FVector& Start, cons
 	}
 	FPhysHit Hit;
 	const bool bHit = PhysicsScene->SweepSingleByChannel(Hit, Start, End, Rot, TraceChannel, CollisionShape, ToPhysQueryParams(Params), ResponseParam);
-	ToHitResult(Hit, OutHit);
+	ToHitResult(Hit, Params.bReturnPhysicalMaterial, OutHit);
 	return bHit;
 }
 
@@ -119,7 +124,7 @@ bool UWorld::SweepMultiByChannel(TArray<FHitResult>& OutHits, const FVector& Sta
 	}
 	TArray<FPhysHit> Hits;
 	const bool bBlocked = PhysicsScene->SweepMultiByChannel(Hits, Start, End, Rot, TraceChannel, CollisionShape, ToPhysQueryParams(Params), ResponseParam);
-	ToHitResults(Hits, OutHits);
+	ToHitResults(Hits, Params.bReturnPhysicalMaterial, OutHits);
 	return bBlocked;
 }
 
@@ -133,6 +138,6 @@ bool UWorld::SweepMultiByObjectType(TArray<FHitResult>& OutHits, const FVector& 
 	}
 	TArray<FPhysHit> Hits;
 	const bool bAny = PhysicsScene->SweepMultiByObjectType(Hits, Start, End, Rot, ObjectQueryParams, CollisionShape, ToPhysQueryParams(Params));
-	ToHitResults(Hits, OutHits);
+	ToHitResults(Hits, Params.bReturnPhysicalMaterial, OutHits);
 	return bAny;
 }

@@ -1,5 +1,6 @@
 #include "Components/ActorComponent.h"
 
+#include "Engine/NetDriver.h"
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
 #include "Misc/EngineLog.h"
@@ -169,4 +170,24 @@ ENetMode UActorComponent::GetNetMode() const
 ENetRole UActorComponent::GetOwnerRole() const
 {
 	return OwnerPrivate != nullptr ? OwnerPrivate->GetLocalRole() : ROLE_None;
+}
+
+int32 UActorComponent::GetFunctionCallspace(UFunction* Function, FFrame*)
+{
+	if (OwnerPrivate == nullptr)
+	{
+		return FunctionCallspace::Local;
+	}
+	if (UNetDriver* Driver = OwnerPrivate->GetNetDriver())
+	{
+		return Driver->GetFunctionCallspace(this, Function);
+	}
+	const bool bAbsorbed = Function != nullptr && Function->HasAnyFunctionFlags(FUNC_BlueprintAuthorityOnly) && !OwnerPrivate->HasAuthority();
+	return bAbsorbed ? FunctionCallspace::Absorbed : FunctionCallspace::Local;
+}
+
+bool UActorComponent::CallRemoteFunction(UFunction* Function, void* Parms, FOutParmRec*, FFrame*)
+{
+	UNetDriver* Driver = OwnerPrivate != nullptr ? OwnerPrivate->GetNetDriver() : nullptr;
+	return Driver != nullptr && Driver->ProcessRemoteFunction(OwnerPrivate, Function, Parms, this);
 }

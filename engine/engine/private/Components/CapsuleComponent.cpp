@@ -36,6 +36,8 @@ void UCapsuleComponent::InitCapsuleSize(float InRadius, float InHalfHeight)
 void UCapsuleComponent::SetCapsuleSize(float InRadius, float InHalfHeight, bool)
 {
 	InitCapsuleSize(InRadius, InHalfHeight);
+	// The collision body takes the new size.
+	RecreatePhysicsState();
 }
 
 void UCapsuleComponent::SetCapsuleRadius(float Radius, bool bUpdateOverlaps)

@@ -3,6 +3,7 @@
 #include "Components/CapsuleComponent.h"
 #include "Components/SkeletalMeshComponent.h"
 #include "GameFramework/CharacterMovementComponent.h"
+#include "Net/UnrealNetwork.h"
 
 const FName ACharacter::MeshComponentName(TEXT("CharacterMesh0"));
 const FName ACharacter::CharacterMovementComponentName(TEXT("CharMoveComp"));
@@ -30,6 +31,12 @@ ACharacter::ACharacter(const FObjectInitializer& ObjectInitializer)
 	Mesh->SetupAttachment(CapsuleComponent);
 	Mesh->SetCollisionProfileName(CharacterMeshProfileName);
 	Mesh->SetCollisionObjectType(ECC_Pawn);
+}
+
+void ACharacter::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const
+{
+	Super::GetLifetimeReplicatedProps(OutLifetimeProps);
+	DOREPLIFETIME(ACharacter, bIsCrouched);
 }
 
 void ACharacter::PostInitializeComponents()

@@ -6,6 +6,7 @@
 #include "GameFramework/Pawn.h"
 #include "GameFramework/PlayerState.h"
 #include "Misc/EngineLog.h"
+#include "Net/UnrealNetwork.h"
 
 using namespace UE::Engine::Private;
 
@@ -14,6 +15,13 @@ AController::AController(const FObjectInitializer& ObjectInitializer)
 {
 	// The tick turns the pawn by the control rotation.
 	PrimaryActorTick.bCanEverTick = true;
+}
+
+void AController::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const
+{
+	Super::GetLifetimeReplicatedProps(OutLifetimeProps);
+	DOREPLIFETIME(AController, PlayerState);
+	DOREPLIFETIME(AController, Pawn);
 }
 
 void AController::Possess(APawn* InPawn)

@@ -6,6 +6,7 @@
 #include "GameFramework/PawnMovementComponent.h"
 #include "GameFramework/PlayerState.h"
 #include "Misc/EngineLog.h"
+#include "Net/UnrealNetwork.h"
 
 using namespace UE::Engine::Private;
 
@@ -15,6 +16,13 @@ APawn::APawn(const FObjectInitializer& ObjectInitializer)
 	AIControllerClass = AAIController::StaticClass();
 	SetReplicates(true);
 	NetPriority = 3.0f;
+}
+
+void APawn::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const
+{
+	Super::GetLifetimeReplicatedProps(OutLifetimeProps);
+	DOREPLIFETIME(APawn, Controller);
+	DOREPLIFETIME(APawn, PlayerState);
 }
 
 void APawn::SetPlayerState(APlayerState* NewPlayerState)

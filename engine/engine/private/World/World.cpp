@@ -2,6 +2,7 @@
 
 #include "Components/ActorComponent.h"
 #include "DrawDebugHelpers.h"
+#include "Engine/NetDriver.h"
 #include "Misc/EngineLog.h"
 #include "Physics/PhysScene.h"
 #include "TimerManager.h"
@@ -73,6 +74,7 @@ void UWorld::DestroyWorld()
 	}
 	Actors.Empty();
 	TimerManager = std::make_unique<FTimerManager>();
+	NetDriver = nullptr;
 	bBegunPlay = false;
 
 	UnregisterGCRootProvider(RootProviderHandle);
@@ -91,7 +93,7 @@ void UWorld::BeginPlay()
 	const TArray<AActor*> Snapshot = Actors;
 	for (AActor* Actor : Snapshot)
 	{
-		if (IsValid(Actor) && Actor->IsActorInitialized() && !Actor->HasActorBegunPlay())
+		if (IsValid(Actor) && Actor->IsActorInitialized() && !Actor->HasActorBegunPlay() && !Actor->bAwaitingNetInit)
 		{
 			Actor->DispatchBeginPlay();
 		}
@@ -116,11 +118,23 @@ void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
 	TimeSeconds += Delta;
 	++FrameCounter;
 
-	if (TickType != LEVELTICK_TimeOnly && bBegunPlay)
+	// What the driver received may destroy the world (a session that ends): the frame stops there.
+	if (IsValid(NetDriver))
 	{
-		TickActors(TickType, Delta);
+		NetDriver->TickDispatch(Delta);
 	}
-	TimerManager->Tick(Delta);
+	if (!bIsTearingDown)
+	{
+		if (TickType != LEVELTICK_TimeOnly && bBegunPlay)
+		{
+			TickActors(TickType, Delta);
+		}
+		TimerManager->Tick(Delta);
+		if (IsValid(NetDriver) && !bIsTearingDown)
+		{
+			NetDriver->TickFlush(Delta);
+		}
+	}
 
 	bInTick = false;
 }
@@ -246,6 +260,7 @@ AActor* UWorld::SpawnActor(UClass* Class, FTransform const* Transform, const FAc
 	}
 
 	Actors.Add(Actor);
+	Actor->bAwaitingNetInit = SpawnParameters.bRemoteOwned;
 	Actor->PostSpawnInitialize(UserTransform, SpawnParameters.Owner, SpawnParameters.Instigator);
 	if (!SpawnParameters.bDeferConstruction && !Actor->IsActorBeingDestroyed())
 	{

@@ -87,6 +87,13 @@ public:
 	// The owner's local role; ROLE_None without an owner.
 	ENetRole GetOwnerRole() const;
 
+	// Remote and authority-only calls go to the owner's net driver, which sends them for the owner
+	// with this component as the sub-object. Without a driver every call runs here, except that an
+	// authority-only function does not run when the owner has no authority. A component outside
+	// any actor runs every call here and sends nothing.
+	virtual int32 GetFunctionCallspace(UFunction* Function, FFrame* Stack) override;
+	virtual bool CallRemoteFunction(UFunction* Function, void* Parms, FOutParmRec* OutParms, FFrame* Stack) override;
+
 	virtual void PostInitProperties() override;
 
 	// Content's events (implemented by content classes).

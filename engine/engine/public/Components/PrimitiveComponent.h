@@ -87,7 +87,7 @@ protected:
 	virtual void OnUnregister() override;
 	virtual void OnUpdateTransform(ETeleportType Teleport) override;
 
-	// Sends the enabled state, object type, responses and physical material to the bodies.
+	// Sends the enabled state, object type and responses to the bodies.
 	void OnComponentCollisionSettingsChanged();
 	// For components with a body per item (the instances of an instanced mesh): makes the body of
 	// a new item (the next index) or brings an existing item's body up to date.

@@ -3,8 +3,8 @@
 // "Engine"): the engine's BaseEngine.ini, and a project's DefaultEngine.ini, which may redefine a
 // preset by its name. See Physics/CollisionProfile.h for the text form.
 //
-// The presets are read on the first Get() that finds the config system; before that (or without
-// a config system at all) there are none, and a component asked to use a preset keeps its
+// The presets are read on the first Get() that finds them in the config system; until then (or
+// without a config system at all) there are none, and a component asked to use a preset keeps its
 // settings. A value that does not parse is reported and skipped.
 #pragma once
 
@@ -14,7 +14,8 @@
 
 #include "CollisionProfile.generated.h"
 
-UCLASS(config = Engine, transient)
+// The section is read into the registry rather than into properties: no config specifier.
+UCLASS(transient)
 class ENGINE_API UCollisionProfile : public UObject
 {
 	GENERATED_BODY()
@@ -28,6 +29,7 @@ public:
 	// False (OutTemplate untouched) for an unknown name and for "Custom".
 	bool GetProfileTemplate(FName ProfileName, FCollisionResponseTemplate& OutTemplate) const;
 	int32 GetNumOfProfiles() const { return Registry.Num(); }
+	// Some presets were read.
 	bool HasLoadedProfiles() const { return bLoaded; }
 
 	// Reads the presets from GConfig again (a config changed); returns their number. Without a

@@ -2,12 +2,14 @@
 //
 // A frame (Tick):
 //   1. time advances: GetDeltaSeconds is the frame's time, GetTimeSeconds the sum so far;
-//   2. (the net driver's receive step will sit here)
+//   2. the net driver (when there is one) receives: TickDispatch;
 //   3. when the world has begun play, every actor that has begun play ticks in spawn order: its
 //      own tick first (when enabled), then its ticking components in creation order; actors
 //      spawned during this step tick from the next frame on;
 //   4. the timer manager runs the due timers;
-//   5. (the net driver's send step will sit here).
+//   5. the net driver sends: TickFlush.
+// Steps 2 and 5 run for every tick kind, before and after play begins: the network goes on while
+// the game is paused.
 // Garbage collection is not part of a frame: whoever drives the frames collects (the executable
 // on a period, tests explicitly).
 //
@@ -33,6 +35,7 @@ class UGameInstance;
 class FPhysScene;
 class FTimerManager;
 class FWorldDebugDraw;
+class UNetDriver;
 
 namespace EWorldType
 {
@@ -57,6 +60,10 @@ struct ENGINE_API FActorSpawnParameters
 	ESpawnActorCollisionHandlingMethod SpawnCollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::Undefined;
 	// With deferral, the spawn stops before construction; FinishSpawning continues it.
 	bool bDeferConstruction = false;
+	// Set by the network for an actor it makes from the server's copy: the spawn (or its
+	// FinishSpawning) runs construction and PostInitializeComponents but holds BeginPlay back until
+	// the network has applied the first replicated values and calls AActor::PostNetInit.
+	bool bRemoteOwned = false;
 	// Flags of the new actor. RF_WasLoaded marks an actor that a level load places: PostLoad runs
 	// in place of PostActorCreated.
 	EObjectFlags ObjectFlags = RF_NoFlags;
@@ -83,8 +90,9 @@ public:
 
 	virtual UWorld* GetWorld() const override { return const_cast<UWorld*>(this); }
 
-	// Begins play of every actor that has finished spawning, in spawn order. Actors spawned later
-	// begin play inside their spawn (or their FinishSpawning). Twice is a no-op.
+	// Begins play of every actor that has finished spawning, in spawn order, except remote-owned
+	// actors still waiting for their PostNetInit. Actors spawned later begin play inside their
+	// spawn (or their FinishSpawning, or their PostNetInit). Twice is a no-op.
 	void BeginPlay();
 	bool HasBegunPlay() const { return bBegunPlay; }
 
@@ -100,6 +108,15 @@ public:
 	ENetMode GetNetMode() const { return NetMode; }
 	void SetNetMode(ENetMode InNetMode) { NetMode = InNetMode; }
 	bool IsNetMode(ENetMode Mode) const { return NetMode == Mode; }
+
+	// The driver of the network this world takes part in; null for a world that plays alone. The
+	// world keeps it alive and drops it in DestroyWorld. Setting it does not change the net mode:
+	// the driver sets that.
+	UNetDriver* GetNetDriver() const { return NetDriver; }
+	void SetNetDriver(UNetDriver* NewDriver) { NetDriver = NewDriver; }
+
+	UPROPERTY(Transient)
+	UNetDriver* NetDriver = nullptr;
 
 	// Spawning. A null class, a class that is no actor class, an abstract class, a template, a
 	// name in use or a world being torn down give null and a message.

@@ -7,6 +7,8 @@
 //   FinishSpawning: PostActorCreated (PostLoad for an actor loaded from a level) ->
 //   OnConstruction(transform) -> content's construction script (UserConstructionScript) ->
 //   PostInitializeComponents -> BeginPlay when the world has begun play (else when it does).
+// An actor the network spawns (FActorSpawnParameters::bRemoteOwned) stops before BeginPlay: the
+// network applies its first replicated values, then PostNetInit begins play.
 // PostActorCreated / PostLoad is the hook for code that needs the actor's configured values (class
 // defaults, level values, the spawner's) before any construction or play logic runs.
 //
@@ -30,6 +32,7 @@
 class AActor;
 class APawn;
 class FTimerManager;
+class UNetDriver;
 class UWorld;
 struct FHitResult;
 
@@ -78,6 +81,10 @@ public:
 
 	// Finishes a deferred spawn; without effect on an actor that has finished already.
 	void FinishSpawning(const FTransform& Transform, bool bIsDefaultTransform = false);
+	// The network has applied a remote-owned actor's first values: play begins when the actor has
+	// finished spawning and the world has begun play (else when those happen). Without effect on
+	// an actor that has begun play or is being destroyed.
+	virtual void PostNetInit();
 	// Runs OnConstruction with the current transform and content's construction script again;
 	// components made by the previous run of the construction script are destroyed first. Without
 	// effect before the spawn has finished or once the actor is being destroyed.
@@ -114,6 +121,13 @@ public:
 	bool HasAuthority() const { return Role == ROLE_Authority; }
 	void SetReplicates(bool bInReplicates);
 	bool GetIsReplicated() const { return bReplicates; }
+	// The world's net driver; null outside a world or without a network.
+	UNetDriver* GetNetDriver() const;
+
+	// Remote and authority-only calls go to the world's net driver. Without one every call runs
+	// here, except that an authority-only function does not run without authority.
+	virtual int32 GetFunctionCallspace(UFunction* Function, FFrame* Stack) override;
+	virtual bool CallRemoteFunction(UFunction* Function, void* Parms, FOutParmRec* OutParms, FFrame* Stack) override;
 
 	// Ownership.
 	virtual void SetOwner(AActor* NewOwner);
@@ -282,4 +296,6 @@ private:
 	bool bActorIsBeingDestroyed = false;
 	bool bRunningUserConstructionScript = false;
 	bool bHasFinishedSpawning = false;
+	// Remote-owned and PostNetInit not called yet: BeginPlay is held back.
+	bool bAwaitingNetInit = false;
 };

@@ -50,6 +50,7 @@ public:
 	FVector GetBaseTranslationOffset() const { return BaseTranslationOffset; }
 
 	virtual void PostInitializeComponents() override;
+	virtual void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;
 
 	UFUNCTION()
 	virtual void OnRep_IsCrouched();

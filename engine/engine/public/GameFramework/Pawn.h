@@ -129,6 +129,7 @@ public:
 
 	virtual void PostInitializeComponents() override;
 	virtual void Destroyed() override;
+	virtual void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;
 
 protected:
 	UPROPERTY(ReplicatedUsing = OnRep_Controller, BlueprintReadOnly, Category = Pawn)

@@ -1,7 +1,8 @@
 // APlayerController: the controller of a player. It is local when its player is a ULocalPlayer of
-// this machine; without a player it is local in a standalone world, and on a server unless it
-// stands for a remote player (remote role autonomous proxy). A local player controller has a
-// camera manager (PlayerCameraManager), which views through the possessed pawn.
+// this machine. Without a player the roles decide: it is local in a standalone world, on a server
+// unless it stands for a remote player (remote role autonomous proxy), and on a client when it is
+// the client's own (local role autonomous proxy). A local player controller has a camera manager
+// (PlayerCameraManager), which views through the possessed pawn.
 #pragma once
 
 #include "CoreMinimal.h"

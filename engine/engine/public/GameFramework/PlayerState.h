@@ -36,6 +36,8 @@ public:
 	// Kept up to date by APawn::SetPlayerState.
 	void SetPawnPrivate(APawn* InPawn) { PawnPrivate = InPawn; }
 
+	virtual void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;
+
 private:
 	UPROPERTY(Replicated, BlueprintReadOnly, Category = PlayerState, meta = (AllowPrivateAccess = "true"))
 	bool bIsABot = false;

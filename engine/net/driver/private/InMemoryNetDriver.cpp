@@ -62,11 +62,11 @@ struct FRepNotify
 	std::unique_ptr<uint8[]> Old;
 };
 
-// An actor the client spawned and has not finished yet: its initial values come first.
+// An actor the client spawned (constructed, begin play held back) whose initial values and their
+// OnReps come before PostNetInit begins its play.
 struct FPendingSpawn
 {
 	TWeakObjectPtr<AActor> Actor;
-	FTransform Transform;
 	std::vector<FRepNotify> Notifies;
 };
 
@@ -408,8 +408,10 @@ struct FNetDriverData
 		Channel->OwnerNetId = GetOrAssignNetId(Actor->GetOwner());
 		Channel->Role = GetRoleFor(Actor, Connection);
 		Conn.ChannelIds[Actor] = NetId;
+		// An actor a level placed is on the client already when the client loaded that level too.
+		const uint8 Flags = Actor->HasAnyFlags(RF_WasLoaded) ? ENetActorOpenFlags::StablyNamed : 0;
 		Conn.Endpoint.SendBunch(FNetBunch::ActorOpen(NetId, Actor->GetClass()->GetPathName(), Actor->GetFName(), Channel->OwnerNetId,
-			Channel->Role, 0, Actor->GetActorLocation(), Actor->GetActorRotation()));
+			Channel->Role, Flags, Actor->GetActorLocation(), Actor->GetActorRotation()));
 		ReplicateActor(Connection, *Channel, Actor);
 		return *Channel;
 	}
@@ -646,7 +648,15 @@ struct FNetDriverData
 				{
 					continue;
 				}
-				Actor->FinishSpawning(Pending.Transform);
+				for (const FRepNotify& Notify : Pending.Notifies)
+				{
+					CallRepNotify(Notify);
+				}
+				if (!IsValid(Actor))
+				{
+					continue;
+				}
+				Actor->PostNetInit();
 				// The client's own player controller plays for its first local player.
 				if (APlayerController* Controller = Cast<APlayerController>(Actor);
 					Controller && Controller->GetLocalRole() == ROLE_AutonomousProxy)
@@ -657,10 +667,6 @@ struct FNetDriverData
 					{
 						Controller->SetPlayer(LocalPlayer);
 					}
-				}
-				for (const FRepNotify& Notify : Pending.Notifies)
-				{
-					CallRepNotify(Notify);
 				}
 			}
 		}
@@ -681,10 +687,27 @@ struct FNetDriverData
 			Errors.Add(ENetError::UnknownClass);
 			return;
 		}
+		if (Bunch.OpenFlags & ENetActorOpenFlags::StablyNamed)
+		{
+			for (AActor* Existing : GetWorld()->GetActors())
+			{
+				if (Existing->GetFName() == Bunch.ObjectName && Existing->GetClass() == Class && !FindNetId(Existing))
+				{
+					Existing->SetRole(static_cast<ENetRole>(Bunch.Role));
+					Existing->SetRemoteRoleForBackwardsCompat(ROLE_Authority);
+					Existing->SetOwner(FindActor(Bunch.OwnerNetId));
+					Register(Existing, Bunch.NetId);
+					bOpenedSinceResolve = true;
+					return;
+				}
+			}
+			// Not here: the client did not load that level, so it gets a copy like any other.
+		}
 		const FTransform Transform(Bunch.Rotation, Bunch.Location);
 		FActorSpawnParameters Parameters;
 		Parameters.Owner = FindActor(Bunch.OwnerNetId);
 		Parameters.bDeferConstruction = true;
+		Parameters.bRemoteOwned = true;
 		Parameters.Name = Bunch.ObjectName;
 		AActor* Actor = GetWorld()->SpawnActor(Class, &Transform, Parameters);
 		if (!Actor && !Bunch.ObjectName.IsNone())
@@ -698,12 +721,17 @@ struct FNetDriverData
 			Errors.Add(ENetError::UnknownClass);
 			return;
 		}
+		// Roles first, so construction knows what it is; then construction without begin play.
 		Actor->SetRole(static_cast<ENetRole>(Bunch.Role));
 		Actor->SetRemoteRoleForBackwardsCompat(ROLE_Authority);
+		Actor->FinishSpawning(Transform);
+		if (!IsValid(Actor))
+		{
+			return;
+		}
 		Register(Actor, Bunch.NetId);
 		FPendingSpawn& Pending = PendingSpawns.emplace_back();
 		Pending.Actor = Actor;
-		Pending.Transform = Transform;
 		bOpenedSinceResolve = true;
 	}
 
@@ -927,6 +955,7 @@ UInMemoryNetDriver* UInMemoryNetDriver::CreateServer(UWorld* InWorld, ENetMode M
 	Driver->AddToRoot();
 	Driver->World = InWorld;
 	InWorld->SetNetMode(Mode);
+	InWorld->SetNetDriver(Driver);
 	return Driver;
 }
 
@@ -941,6 +970,7 @@ UInMemoryNetDriver* UInMemoryNetDriver::CreateClient(UWorld* InWorld, FString& O
 	Driver->AddToRoot();
 	Driver->World = InWorld;
 	InWorld->SetNetMode(NM_Client);
+	InWorld->SetNetDriver(Driver);
 	return Driver;
 }
 
@@ -1009,6 +1039,10 @@ void UInMemoryNetDriver::Shutdown()
 	if (World && !World->IsTearingDown())
 	{
 		World->SetNetMode(NM_Standalone);
+		if (World->GetNetDriver() == this)
+		{
+			World->SetNetDriver(nullptr);
+		}
 	}
 	World = nullptr;
 	RemoveFromRoot();
@@ -1187,31 +1221,6 @@ bool UInMemoryNetDriver::ProcessRemoteFunction(AActor* Actor, UFunction* Functio
 		return bSent;
 	}
 	return false;
-}
-
-void UInMemoryNetDriver::CallFunction(UObject* Object, UFunction* Function, void* Parms)
-{
-	if (!Object || !Function)
-	{
-		return;
-	}
-	const int32 Callspace = GetFunctionCallspace(Object, Function);
-	if (Callspace & FunctionCallspace::Remote)
-	{
-		AActor* Actor = Cast<AActor>(Object);
-		UObject* SubObject = nullptr;
-		if (!Actor)
-		{
-			UActorComponent* Component = Cast<UActorComponent>(Object);
-			Actor = Component ? Component->GetOwner() : nullptr;
-			SubObject = Component;
-		}
-		ProcessRemoteFunction(Actor, Function, Parms, SubObject);
-	}
-	if (Callspace & FunctionCallspace::Local)
-	{
-		Function->Invoke(Object, Parms);
-	}
 }
 
 void UInMemoryNetDriver::SetUnreliableLoss(float Rate, int32 Seed)

@@ -55,21 +55,15 @@ UWorld* FNetSession::AddClient()
 	return Client.World;
 }
 
-void FNetSession::TickMachine(const FMachine& Machine, float DeltaSeconds)
-{
-	Machine.Driver->TickDispatch(DeltaSeconds);
-	Machine.World->Tick(LEVELTICK_All, DeltaSeconds);
-	Machine.Driver->TickFlush(DeltaSeconds);
-}
-
 void FNetSession::Tick(float DeltaSeconds, int32 Frames)
 {
 	for (int32 Frame = 0; Frame < Frames; ++Frame)
 	{
-		TickMachine(Server, DeltaSeconds);
+		// Each world's frame runs its driver's receive and send steps.
+		Server.World->Tick(LEVELTICK_All, DeltaSeconds);
 		for (const FMachine& Client : Clients)
 		{
-			TickMachine(Client, DeltaSeconds);
+			Client.World->Tick(LEVELTICK_All, DeltaSeconds);
 		}
 	}
 }

@@ -1,5 +1,7 @@
 #include "Net/ReflectedRepLayout.h"
 
+#include "UObject/CoreNet.h"
+
 #include <cstring>
 #include <limits>
 
@@ -543,20 +545,17 @@ std::unique_ptr<FReflectedRepLayout> FReflectedRepLayout::ForProperties(const TA
 
 std::unique_ptr<FReflectedRepLayout> FReflectedRepLayout::ForClass(const UClass* Class)
 {
-	TArray<const UStruct*> Chain;
-	for (const UStruct* Struct = Class; Struct; Struct = Struct->GetSuperStruct())
+	TArray<FLifetimeProperty> Registered;
+	if (const UObject* Defaults = Class ? Class->GetDefaultObject() : nullptr)
 	{
-		Chain.Insert(Struct, 0);
+		Defaults->GetLifetimeReplicatedProps(Registered);
 	}
 	TArray<const FProperty*> Replicated;
-	for (const UStruct* Struct : Chain)
+	for (const FLifetimeProperty& Entry : Registered)
 	{
-		for (const FProperty* Property : Struct->GetOwnProperties())
+		if (Entry.Property)
 		{
-			if (Property->HasAnyPropertyFlags(CPF_Net))
-			{
-				Replicated.Add(Property);
-			}
+			Replicated.Add(Entry.Property);
 		}
 	}
 	return ForProperties(Replicated);

@@ -1,10 +1,17 @@
 #include "NetDriverTestActors.h"
 
 #include "Components/SceneComponent.h"
+#include "Net/UnrealNetwork.h"
 
 UNetTestStatsComponent::UNetTestStatsComponent(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)
 {
 	SetIsReplicatedByDefault(true);
+}
+
+void UNetTestStatsComponent::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const
+{
+	Super::GetLifetimeReplicatedProps(OutLifetimeProps);
+	DOREPLIFETIME(UNetTestStatsComponent, Ammo);
 }
 
 void UNetTestStatsComponent::MulticastReload_Implementation(int32 NewAmmo)
@@ -19,6 +26,15 @@ ANetTestActor::ANetTestActor(const FObjectInitializer& ObjectInitializer) : Supe
 	SetReplicates(true);
 }
 
+void ANetTestActor::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const
+{
+	Super::GetLifetimeReplicatedProps(OutLifetimeProps);
+	DOREPLIFETIME(ANetTestActor, Health);
+	DOREPLIFETIME(ANetTestActor, Friend);
+	DOREPLIFETIME(ANetTestActor, Label);
+	DOREPLIFETIME(ANetTestActor, Scores);
+}
+
 void ANetTestActor::BeginPlay()
 {
 	Super::BeginPlay();
@@ -28,6 +44,7 @@ void ANetTestActor::BeginPlay()
 void ANetTestActor::OnRep_Health(float OldHealth)
 {
 	HealthNotifies.Add(Health);
+	HealthNotifiesBeforeBeginPlay += HasActorBegunPlay() ? 0 : 1;
 	OldHealthNotifies.Add(OldHealth);
 }
 

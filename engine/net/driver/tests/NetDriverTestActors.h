@@ -15,6 +15,8 @@ class UNetTestStatsComponent : public UActorComponent
 public:
 	UNetTestStatsComponent(const FObjectInitializer& ObjectInitializer = FObjectInitializer::Get());
 
+	virtual void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;
+
 	UPROPERTY(Replicated)
 	int32 Ammo = 10;
 
@@ -33,6 +35,7 @@ public:
 	ANetTestActor(const FObjectInitializer& ObjectInitializer = FObjectInitializer::Get());
 
 	virtual void BeginPlay() override;
+	virtual void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;
 
 	UPROPERTY(ReplicatedUsing = OnRep_Health)
 	float Health = 100.0f;
@@ -66,6 +69,7 @@ public:
 
 	// What happened on this machine.
 	float HealthAtBeginPlay = -1.0f;
+	int32 HealthNotifiesBeforeBeginPlay = 0;
 	TArray<float> HealthNotifies;
 	TArray<float> OldHealthNotifies;
 	int32 FriendNotifies = 0;

@@ -10,9 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
-#include <vector>
 
 namespace
 {
@@ -22,33 +20,6 @@ T* ClientCopy(const FNetSession& Session, int32 Client, const AActor* ServerActo
 {
 	const uint32 NetId = Session.GetServerDriver()->GetNetId(ServerActor);
 	return NetId ? Cast<T>(Session.GetClientDriver(Client)->FindActor(NetId)) : nullptr;
-}
-
-// Calls a function through a driver as the engine's ProcessEvent will, with its parameters set
-// by Fill.
-void Call(UInMemoryNetDriver* Driver, UObject* Object, const TCHAR* FunctionName, const std::function<void(UFunction*, uint8*)>& Fill = nullptr)
-{
-	UFunction* Function = Object->FindFunction(FName(FunctionName));
-	ASSERT_NE(Function, nullptr);
-	std::vector<uint8> Parms(static_cast<size_t>(Function->ParmsSize) + 16);
-	Function->InitializeStruct(Parms.data());
-	if (Fill)
-	{
-		Fill(Function, Parms.data());
-	}
-	Driver->CallFunction(Object, Function, Parms.data());
-	Function->DestroyStruct(Parms.data());
-}
-
-template <typename T>
-T& Parm(UFunction* Function, uint8* Parms, const TCHAR* Name)
-{
-	return *Function->FindPropertyByName(FName(Name))->ContainerPtrToValuePtr<T>(Parms);
-}
-
-void CallInt(UInMemoryNetDriver* Driver, UObject* Object, const TCHAR* FunctionName, const TCHAR* ParmName, int32 Value)
-{
-	Call(Driver, Object, FunctionName, [&](UFunction* Function, uint8* Parms) { Parm<int32>(Function, Parms, ParmName) = Value; });
 }
 
 class NetDriverTest : public testing::Test
@@ -95,6 +66,7 @@ TEST_F(NetDriverTest, ActorOpensOnEveryClientWithItsValuesBeforeItBeginsPlay)
 		EXPECT_TRUE(Copy->HasActorBegunPlay());
 		EXPECT_EQ(Copy->HealthAtBeginPlay, 40.0f) << "the first values come before BeginPlay";
 		EXPECT_EQ(Copy->HealthNotifies, TArray<float>({40.0f}));
+		EXPECT_EQ(Copy->HealthNotifiesBeforeBeginPlay, 1) << "and their OnReps too";
 		EXPECT_EQ(Copy->OldHealthNotifies, TArray<float>({100.0f}));
 		EXPECT_TRUE(Copy->Label.Equals(TEXT("Stone")));
 		EXPECT_EQ(Copy->Scores, TArray<int32>({3, 1, 2}));
@@ -155,6 +127,27 @@ TEST_F(NetDriverTest, DestructionFollows)
 	EXPECT_FALSE(IsValid(Copy));
 	EXPECT_EQ(Session->GetClientDriver(1)->FindActor(NetId), nullptr);
 	EXPECT_EQ(Connection->NumOpenActors(), OpenBefore - 1);
+}
+
+TEST_F(NetDriverTest, ActorThatBothLevelsPlacedIsMatchedByName)
+{
+	// As a level load places it: on the server, and on client 0 but not on client 1.
+	FActorSpawnParameters Placed;
+	Placed.Name = FName(TEXT("PlacedDoor"));
+	Placed.ObjectFlags = RF_WasLoaded;
+	ANetTestActor* ServerActor = Session->GetServerWorld()->SpawnActor<ANetTestActor>(ANetTestActor::StaticClass(), FTransform::Identity, Placed);
+	ANetTestActor* Local = Session->GetClientWorld(0)->SpawnActor<ANetTestActor>(ANetTestActor::StaticClass(), FTransform::Identity, Placed);
+	ASSERT_NE(ServerActor, nullptr);
+	ASSERT_NE(Local, nullptr);
+	ServerActor->Health = 30.0f;
+	Session->Tick();
+
+	EXPECT_EQ(ClientCopy<ANetTestActor>(*Session, 0, ServerActor), Local);
+	EXPECT_EQ(Local->Health, 30.0f);
+	EXPECT_EQ(Local->GetLocalRole(), ROLE_SimulatedProxy);
+	ANetTestActor* Copy = ClientCopy<ANetTestActor>(*Session, 1, ServerActor);
+	ASSERT_NE(Copy, nullptr);
+	EXPECT_EQ(Copy->Health, 30.0f);
 }
 
 TEST_F(NetDriverTest, ReferenceToAnActorThatOpensLaterResolvesThen)
@@ -234,10 +227,7 @@ protected:
 TEST_F(NetRemoteCallTest, ClientCallRunsOnTheOwningClientOnly)
 {
 	ASSERT_NE(Copies[0], nullptr);
-	Call(Session->GetServerDriver(), ServerActor, TEXT("ClientShow"), [](UFunction* Function, uint8* Parms)
-	{
-		Parm<FText>(Function, Parms, TEXT("Text")) = FText::FromString(TEXT("+10"));
-	});
+	ServerActor->ClientShow(FText::FromString(TEXT("+10")), FVector::ZeroVector);
 	Session->Tick();
 	EXPECT_EQ(Copies[0]->Shown, TArray<FString>({TEXT("+10")}));
 	EXPECT_TRUE(Copies[1]->Shown.IsEmpty());
@@ -247,10 +237,7 @@ TEST_F(NetRemoteCallTest, ClientCallRunsOnTheOwningClientOnly)
 TEST_F(NetRemoteCallTest, ClientCallOnAnActorNoConnectionOwnsRunsOnTheServer)
 {
 	ServerActor->SetOwner(nullptr);
-	Call(Session->GetServerDriver(), ServerActor, TEXT("ClientShow"), [](UFunction* Function, uint8* Parms)
-	{
-		Parm<FText>(Function, Parms, TEXT("Text")) = FText::FromString(TEXT("here"));
-	});
+	ServerActor->ClientShow(FText::FromString(TEXT("here")), FVector::ZeroVector);
 	EXPECT_EQ(ServerActor->Shown, TArray<FString>({TEXT("here")})) << "at once";
 	Session->Tick();
 	EXPECT_TRUE(Copies[0]->Shown.IsEmpty());
@@ -258,21 +245,21 @@ TEST_F(NetRemoteCallTest, ClientCallOnAnActorNoConnectionOwnsRunsOnTheServer)
 
 TEST_F(NetRemoteCallTest, MulticastRunsOnTheServerAndEveryClient)
 {
-	CallInt(Session->GetServerDriver(), ServerActor, TEXT("MulticastPing"), TEXT("Value"), 5);
+	ServerActor->MulticastPing(5);
 	EXPECT_EQ(ServerActor->Pings, TArray<int32>({5}));
 	Session->Tick();
 	EXPECT_EQ(Copies[0]->Pings, TArray<int32>({5}));
 	EXPECT_EQ(Copies[1]->Pings, TArray<int32>({5}));
 
 	// On a component, too.
-	CallInt(Session->GetServerDriver(), ServerActor->Stats, TEXT("MulticastReload"), TEXT("NewAmmo"), 30);
+	ServerActor->Stats->MulticastReload(30);
 	Session->Tick();
 	EXPECT_EQ(ServerActor->Stats->Reloads, TArray<int32>({30}));
 	EXPECT_EQ(Copies[0]->Stats->Reloads, TArray<int32>({30}));
 	EXPECT_EQ(Copies[1]->Stats->Reloads, TArray<int32>({30}));
 
 	// Called on a client, a multicast runs only there.
-	CallInt(Session->GetClientDriver(1), Copies[1], TEXT("MulticastPing"), TEXT("Value"), 6);
+	Copies[1]->MulticastPing(6);
 	Session->Tick(1.0f / 60.0f, 2);
 	EXPECT_EQ(Copies[1]->Pings, TArray<int32>({5, 6}));
 	EXPECT_EQ(ServerActor->Pings, TArray<int32>({5}));
@@ -282,7 +269,7 @@ TEST_F(NetRemoteCallTest, ServerCallRunsOnTheServerOnlyFromTheOwningClientInOrde
 {
 	for (int32 Score = 1; Score <= 20; ++Score)
 	{
-		CallInt(Session->GetClientDriver(0), Copies[0], TEXT("ServerAddScore"), TEXT("Score"), Score);
+		Copies[0]->ServerAddScore(Score);
 	}
 	EXPECT_TRUE(Copies[0]->ServerScores.IsEmpty()) << "it runs on the server, not here";
 	// Sent at the client's end of this frame, read at the server's start of the next.
@@ -295,7 +282,7 @@ TEST_F(NetRemoteCallTest, ServerCallRunsOnTheServerOnlyFromTheOwningClientInOrde
 	EXPECT_EQ(ServerActor->ServerScores, Expected);
 
 	// Client 1 does not own the actor: its call goes nowhere.
-	CallInt(Session->GetClientDriver(1), Copies[1], TEXT("ServerAddScore"), TEXT("Score"), 99);
+	Copies[1]->ServerAddScore(99);
 	EXPECT_EQ(Session->GetClientDriver(1)->NumAbsorbedCalls(), 1);
 	// Nor does a call it forges past that check.
 	const uint32 NetId = Session->GetServerDriver()->GetNetId(ServerActor);
@@ -313,7 +300,7 @@ TEST_F(NetRemoteCallTest, ServerCallRunsOnTheServerOnlyFromTheOwningClientInOrde
 
 TEST_F(NetRemoteCallTest, ServerCallOnTheServerRunsAtOnce)
 {
-	CallInt(Session->GetServerDriver(), ServerActor, TEXT("ServerAddScore"), TEXT("Score"), 4);
+	ServerActor->ServerAddScore(4);
 	EXPECT_EQ(ServerActor->ServerScores, TArray<int32>({4}));
 }
 
@@ -328,7 +315,7 @@ TArray<int32> PingsThroughLoss(float Rate, int32 Seed)
 	Session.GetServerDriver()->SetUnreliableLoss(Rate, Seed);
 	for (int32 Value = 0; Value < 100; ++Value)
 	{
-		CallInt(Session.GetServerDriver(), ServerActor, TEXT("MulticastPing"), TEXT("Value"), Value);
+		ServerActor->MulticastPing(Value);
 		// Reliable traffic in between is never lost.
 		ServerActor->Health = static_cast<float>(Value);
 		Session.Tick();
@@ -408,10 +395,7 @@ TEST(NetDriverListenServer, HostsOwnActorsAreLocalThere)
 	// A client call on an actor the host owns runs on the host at once.
 	ANetTestActor* Actor = Server->SpawnActor<ANetTestActor>(ANetTestActor::StaticClass(), FTransform::Identity);
 	Actor->SetOwner(Host);
-	Call(Session.GetServerDriver(), Actor, TEXT("ClientShow"), [](UFunction* Function, uint8* Parms)
-	{
-		Parm<FText>(Function, Parms, TEXT("Text")) = FText::FromString(TEXT("host"));
-	});
+	Actor->ClientShow(FText::FromString(TEXT("host")), FVector::ZeroVector);
 	EXPECT_EQ(Actor->Shown, TArray<FString>({TEXT("host")}));
 }
 }

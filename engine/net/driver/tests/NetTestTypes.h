@@ -49,6 +49,8 @@ class UNetTestBase : public UObject
 	GENERATED_BODY()
 
 public:
+	virtual void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;
+
 	UPROPERTY(Replicated)
 	int32 BaseValue = 0;
 
@@ -62,6 +64,8 @@ class UNetTestObject : public UNetTestBase
 	GENERATED_BODY()
 
 public:
+	virtual void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;
+
 	UPROPERTY(ReplicatedUsing = OnRep_Speed)
 	float Speed = 0.0f;
 

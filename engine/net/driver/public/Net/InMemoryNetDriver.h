@@ -2,9 +2,9 @@
 // connections. A server driver has one connection per client; a client driver has one, to its
 // server. Connections carry bytes over an FInMemoryTransport (see Net/NetPacket.h for the format).
 //
-// A frame of a world with a driver: TickDispatch (what arrived since the last frame is
-// processed), the world's tick, TickFlush (the server replicates; every driver sends what it
-// queued). FNetSession does this for each of its worlds in turn.
+// The driver is its world's net driver: the world's frame calls TickDispatch (what arrived since
+// the last frame is processed) before its actors tick and TickFlush (the server replicates; every
+// driver sends what it queued) after its timers.
 //
 // Server replication, per connection: every live replicated actor of the world (a player
 // controller only to its own connection) is opened on the client with its class, name, owner,
@@ -25,6 +25,7 @@
 #include "CoreMinimal.h"
 #include "Engine/EngineBaseTypes.h"
 #include "Engine/EngineTypes.h"
+#include "Engine/NetDriver.h"
 #include "Engine/Player.h"
 #include "Net/NetEndpoint.h"
 #include "Net/NetErrors.h"
@@ -71,7 +72,7 @@ private:
 };
 
 UCLASS(transient)
-class NETDRIVER_API UInMemoryNetDriver : public UObject
+class NETDRIVER_API UInMemoryNetDriver : public UNetDriver
 {
 	GENERATED_BODY()
 
@@ -80,9 +81,9 @@ public:
 	virtual ~UInMemoryNetDriver() override;
 
 	// The driver of a server world: Mode is NM_DedicatedServer or NM_ListenServer and becomes the
-	// world's net mode. The driver is rooted until Shutdown.
+	// world's net mode; the driver becomes the world's net driver. It is rooted until Shutdown.
 	static UInMemoryNetDriver* CreateServer(UWorld* World, ENetMode Mode, FString& OutError);
-	// The driver of a client world (net mode NM_Client); rooted until Shutdown.
+	// The driver of a client world (net mode NM_Client, the world's net driver); rooted until Shutdown.
 	static UInMemoryNetDriver* CreateClient(UWorld* World, FString& OutError);
 
 	// Joins a client driver to this server driver: a transport, a connection at each end, and on
@@ -91,21 +92,18 @@ public:
 	// server, not a client, connected already, no game mode, login refused).
 	UNetConnection* ConnectClient(UInMemoryNetDriver* ClientDriver, FString& OutError);
 
-	// Drops the connections and the root; the world goes back to standalone.
+	// Drops the connections and the root; the world goes back to standalone, without a driver.
 	void Shutdown();
 
-	// The two halves of a frame around the world's tick.
-	void TickDispatch(float DeltaSeconds);
-	void TickFlush(float DeltaSeconds);
+	// The two halves of the network's part of its world's frame.
+	virtual void TickDispatch(float DeltaSeconds) override;
+	virtual void TickFlush(float DeltaSeconds) override;
 
 	// Where a remote or authority-only function called on Object (an actor of this world or a
 	// component of one) runs: a FunctionCallspace mask.
-	int32 GetFunctionCallspace(UObject* Object, UFunction* Function);
+	virtual int32 GetFunctionCallspace(UObject* Object, UFunction* Function) override;
 	// Sends the call to where it runs remotely; false when there is nowhere to send it.
-	bool ProcessRemoteFunction(AActor* Actor, UFunction* Function, void* Parms, UObject* SubObject);
-	// Calls Function on Object as ProcessEvent does once the engine hands remote calls to the
-	// driver: runs it here, sends it, or both, as GetFunctionCallspace says.
-	void CallFunction(UObject* Object, UFunction* Function, void* Parms);
+	virtual bool ProcessRemoteFunction(AActor* Actor, UFunction* Function, void* Parms, UObject* SubObject) override;
 
 	// Loss of unreliable bunches on every connection, the k-th connection seeded Seed + k.
 	void SetUnreliableLoss(float Rate, int32 Seed);

@@ -6,8 +6,8 @@
 //   Session.Tick(1.0f / 60.0f, 5);                         // every world, in turn
 //
 // Each world has its own time. A frame of the session is a frame of the server world, then of
-// each client in the order they joined; each world's frame is its driver's TickDispatch, the
-// world's tick, then its driver's TickFlush. So what the server sends in a frame arrives at the
+// each client in the order they joined; each world's frame runs its driver's TickDispatch and
+// TickFlush (UWorld::Tick). So what the server sends in a frame arrives at the
 // clients in the same frame, and what a client sends arrives at the server in the next one.
 #pragma once
 
@@ -55,8 +55,6 @@ private:
 		UWorld* World = nullptr;
 		UInMemoryNetDriver* Driver = nullptr;
 	};
-
-	void TickMachine(const FMachine& Machine, float DeltaSeconds);
 
 	FMachine Server;
 	TArray<FMachine> Clients;

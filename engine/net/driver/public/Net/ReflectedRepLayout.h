@@ -48,9 +48,9 @@ void NetReadProperty(const FProperty* Property, void* Value, FNetReader& Reader,
 class FReflectedRepLayout
 {
 public:
-	// The replicated properties of Class and its super classes (the super's first), each a handle
-	// of the layout. Properties are those registered for replication (Replicated and
-	// ReplicatedUsing); offsets are into an object of Class.
+	// The properties that Class's default object registers in GetLifetimeReplicatedProps, in
+	// registration order (a super class's first), each a handle of the layout; offsets are into
+	// an object of Class.
 	static std::unique_ptr<FReflectedRepLayout> ForClass(const UClass* Class);
 	// The parameters of Function (neither return value nor out parameters); offsets are into its
 	// parameter block.
