@@ -278,7 +278,8 @@ public:
 	TArray<FName> RemoteCalls;
 };
 
-// Registers its own replicated properties after its parent's.
+// Registers its own replicated properties after its parent's. It does not declare
+// GetLifetimeReplicatedProps: its generated body does.
 UCLASS()
 class UTestReplicated : public UTestObject
 {
@@ -286,8 +287,6 @@ class UTestReplicated : public UTestObject
 
 public:
 	UTestReplicated();
-
-	virtual void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;
 
 	UPROPERTY(ReplicatedUsing=OnRep_Health)
 	int32 Health = 100;

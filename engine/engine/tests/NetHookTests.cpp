@@ -56,8 +56,9 @@ TEST(NetHooks, WorldReceivesBeforeAndSendsAfterItsFrameForEveryTickKind)
 	};
 	for (const FCase& Case : Cases)
 	{
-		FTestWorld World(Case.bBeginPlay);
+		// The log outlives the world: the world's teardown still records end of play.
 		FTestCallLog Log;
+		FTestWorld World(Case.bBeginPlay);
 		UTestNetDriver* Driver = InstallDriver(World);
 		Driver->Log = &Log;
 		ASSERT_EQ(World->GetNetDriver(), Driver);
@@ -94,8 +95,8 @@ TEST(NetHooks, WorldKeepsItsDriverUntilItIsDestroyed)
 
 TEST(NetHooks, FrameStopsWhenTheDriverDestroysTheWorld)
 {
-	FTestWorld World;
 	FTestCallLog Log;
+	FTestWorld World;
 	UTestNetDriver* Driver = InstallDriver(World);
 	Driver->Log = &Log;
 	UWorld* Raw = World.Get();

@@ -276,6 +276,60 @@ class FunctionDeclarations(unittest.TestCase):
         self.assertIn("#define Mod_Thing_h_%d_GENERATED_BODY" % cls.body_line, text)
 
 
+    def test_generated_header_declares_replicated_props_for_classes_that_replicate(self):
+        headers = parse_module([("/src/Thing.h", header('''
+            UCLASS()
+            class UPlain : public UObject
+            {
+                GENERATED_BODY()
+                UPROPERTY()
+                int32 Count;
+            };
+            UCLASS()
+            class USends : public UPlain
+            {
+                GENERATED_BODY()
+                UPROPERTY(Replicated)
+                int32 Health;
+            };
+            UCLASS()
+            class UNotifies : public UObject
+            {
+                GENERATED_BODY()
+                UPROPERTY(ReplicatedUsing = OnRep_Armed)
+                bool bArmed;
+                UFUNCTION()
+                void OnRep_Armed();
+            };
+            UCLASS()
+            class UDeclares : public UObject
+            {
+                GENERATED_BODY()
+            public:
+                virtual void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;
+                UPROPERTY(Replicated)
+                int32 Health;
+            };
+            UCLASS()
+            class UInherits : public USends
+            {
+                GENERATED_BODY()
+                UPROPERTY(NotReplicated)
+                int32 Local;
+            };
+            '''))], ["/src"])
+        text = ModuleGenerator("Mod", headers).generated_header(headers[0])
+        declaration = "virtual void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;"
+        bodies = {}
+        for chunk in text.split("#define ")[1:]:
+            bodies[chunk.split("\n", 1)[0]] = chunk
+        declared = {}
+        for item in headers[0].items:
+            body = next(b for k, b in bodies.items() if k.startswith("Mod_Thing_h_%d_GENERATED_BODY" % item.body_line))
+            declared[item.name] = declaration in body
+        self.assertEqual(declared, {"UPlain": False, "USends": True, "UNotifies": True, "UDeclares": False, "UInherits": False})
+
+
 class EnumsAndDelegates(unittest.TestCase):
     def test_enum_forms(self):
         items = parse('''

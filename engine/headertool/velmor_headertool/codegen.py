@@ -173,6 +173,10 @@ class ModuleGenerator:
                 ret = fn.return_ref.spell() if fn.return_ref else "void"
                 lines.append("\tvirtual %s %s_Implementation(%s)%s;" % (
                     ret, fn.name, decl_params(fn.params), " const" if fn.is_const else ""))
+        # As the engine's tool: a class with replicated properties of its own registers them in
+        # GetLifetimeReplicatedProps, which it need not declare itself.
+        if any("CPF_Net" in p.flags for p in c.properties) and "GetLifetimeReplicatedProps" not in c.declared_members:
+            lines.append("\tvirtual void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;")
         if c.body_macro == "GENERATED_UCLASS_BODY":
             lines.append("\t%s(const FObjectInitializer& ObjectInitializer);" % c.name)
             lines.append("public:")

@@ -1,5 +1,6 @@
 #include "LaunchEngineLoop.h"
 
+#include "LaunchNetGame.h"
 #include "LaunchSummary.h"
 
 #include "Containers/StringConv.h"
@@ -145,7 +146,24 @@ int32 FEngineLoop::MountContent()
 
 int32 FEngineLoop::Init()
 {
-	World = UWorld::CreateWorld(EWorldType::Game);
+	UWorld* PlayWorld = nullptr;
+	if (Options.NetMode.empty())
+	{
+		World = UWorld::CreateWorld(EWorldType::Game);
+		PlayWorld = World;
+	}
+	else
+	{
+		FString NetError;
+		NetGame = UE::Launch::Private::FLaunchNetGame::Create(Options.NetMode == "listen" ? NM_ListenServer : NM_DedicatedServer,
+			Options.NumClients, &PrintLine, NetError);
+		if (!NetGame)
+		{
+			PrintError(NetError);
+			return 1;
+		}
+		PlayWorld = NetGame->GetServerWorld();
+	}
 
 	FString FileName;
 	std::string Text;
@@ -180,37 +198,56 @@ int32 FEngineLoop::Init()
 		return 1;
 	}
 	FString SpawnError;
-	if (!Level->SpawnActors(World, SpawnError))
+	if (!Level->SpawnActors(PlayWorld, SpawnError))
 	{
 		PrintError(SpawnError);
 		return 1;
 	}
-	World->BeginPlay();
+	// A session's worlds have begun play already.
+	if (World)
+	{
+		World->BeginPlay();
+	}
 	FrameCount = Options.Frames.value_or(Level->GetDefaultFrameCount());
 	return 0;
 }
 
 void FEngineLoop::Run()
 {
-	if (!World || !Level)
+	if ((!World && !NetGame) || !Level)
 	{
 		return;
 	}
+	UWorld* PlayWorld = World ? World : NetGame->GetServerWorld();
 	PrintLine(FString::Printf(TEXT("Running %d frames of %s s"), FrameCount, *LexToSanitizedString(Options.DeltaSeconds)));
 	for (int32 Frame = 0; Frame < FrameCount; ++Frame)
 	{
 		Level->RunFrame(Frame);
-		World->Tick(LEVELTICK_All, Options.DeltaSeconds);
+		if (NetGame)
+		{
+			NetGame->Tick(Frame, Options.DeltaSeconds);
+		}
+		else
+		{
+			World->Tick(LEVELTICK_All, Options.DeltaSeconds);
+		}
 		if ((Frame + 1) % GarbageCollectionPeriod == 0)
 		{
 			CollectGarbage();
 		}
 	}
 
-	PrintLine(FString::Printf(TEXT("Summary after %d frames (%s s):"), FrameCount, *LexToSanitizedString(World->GetTimeSeconds())));
-	for (const FString& Line : UE::Launch::Private::DescribeWorld(World))
+	PrintLine(FString::Printf(TEXT("Summary after %d frames (%s s):"), FrameCount, *LexToSanitizedString(PlayWorld->GetTimeSeconds())));
+	for (const FString& Line : UE::Launch::Private::DescribeWorld(PlayWorld))
 	{
 		PrintLine(TEXT("  ") + Line);
+	}
+	if (NetGame)
+	{
+		for (const FString& Line : NetGame->Describe())
+		{
+			PrintLine(TEXT("  ") + Line);
+		}
 	}
 	if (const int32 NotRun = Level->CountEntriesFrom(FrameCount); NotRun > 0)
 	{
@@ -231,6 +268,8 @@ void FEngineLoop::Exit()
 		World = nullptr;
 		CollectGarbage();
 	}
+	// Its session destroys its worlds and collects.
+	NetGame.reset();
 	if (bEngineCreated)
 	{
 		GEngine->RemoveFromRoot();

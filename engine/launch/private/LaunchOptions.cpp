@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -50,6 +51,7 @@ FLaunchOptions FLaunchOptions::Parse(int ArgC, const char* const* ArgV)
 	FLaunchOptions Options;
 	bool bFramesGiven = false;
 	bool bDeltaGiven = false;
+	bool bClientsGiven = false;
 	for (int Index = 1; Index < ArgC; ++Index)
 	{
 		const std::string_view Arg = ArgV[Index] ? ArgV[Index] : "";
@@ -72,7 +74,7 @@ FLaunchOptions FLaunchOptions::Parse(int ArgC, const char* const* ArgV)
 			Name = Arg.substr(0, Equals);
 			Value = Arg.substr(Equals + 1);
 		}
-		if (Name != "--level" && Name != "--level-file" && Name != "--frames" && Name != "--dt")
+		if (Name != "--level" && Name != "--level-file" && Name != "--frames" && Name != "--dt" && Name != "--net" && Name != "--clients")
 		{
 			Options.Errors.push_back("unknown option '" + std::string(Arg) + "'");
 			continue;
@@ -121,6 +123,38 @@ FLaunchOptions FLaunchOptions::Parse(int ArgC, const char* const* ArgV)
 			}
 			bFramesGiven = true;
 		}
+		else if (Name == "--net")
+		{
+			if (!Options.NetMode.empty())
+			{
+				Options.Errors.push_back("--net is given twice");
+			}
+			else if (Text != "listen" && Text != "dedicated")
+			{
+				Options.Errors.push_back("--net: '" + Text + "' is neither 'listen' nor 'dedicated'");
+			}
+			else
+			{
+				Options.NetMode = Text;
+			}
+		}
+		else if (Name == "--clients")
+		{
+			int32 Clients = 0;
+			if (bClientsGiven)
+			{
+				Options.Errors.push_back("--clients is given twice");
+			}
+			else if (!ParseFrameCount(Text, Clients) || Clients > MaxClients)
+			{
+				Options.Errors.push_back("--clients: '" + Text + "' is not a whole number from 0 to " + std::to_string(MaxClients));
+			}
+			else
+			{
+				Options.NumClients = Clients;
+			}
+			bClientsGiven = true;
+		}
 		else
 		{
 			if (bDeltaGiven)
@@ -138,6 +172,10 @@ FLaunchOptions FLaunchOptions::Parse(int ArgC, const char* const* ArgV)
 	{
 		Options.Errors.push_back("--level and --level-file cannot be used together");
 	}
+	if (bClientsGiven && Options.NetMode.empty())
+	{
+		Options.Errors.push_back("--clients needs --net");
+	}
 	return Options;
 }
 
@@ -149,5 +187,7 @@ const char* FLaunchOptions::Usage()
 		   "  --frames N         run N frames (default: as many as the level needs to show everything)\n"
 		   "  --dt SECONDS       the fixed time of each frame (default: 1/60)\n"
 		   "  --editor           run with editor support (the editor-only modules, such as Settings, are loaded)\n"
+		   "  --net MODE         run on a server world, MODE 'listen' (the host plays too) or 'dedicated', with client worlds\n"
+		   "  --clients N        with --net: N client worlds join, each with a player (default: 1, at most 16)\n"
 		   "  --help             show this text\n";
 }

@@ -17,6 +17,10 @@
 
 class FLevel;
 class UWorld;
+namespace UE::Launch::Private
+{
+class FLaunchNetGame;
+}
 
 // What the executable was asked to do.
 struct FLaunchOptions
@@ -34,6 +38,12 @@ struct FLaunchOptions
 	std::optional<int32> Frames;
 	// --dt SECONDS: the fixed time of every frame.
 	float DeltaSeconds = DefaultDeltaSeconds;
+	// --net listen|dedicated: the level runs on a server world of that kind with client worlds
+	// (empty: one standalone world).
+	std::string NetMode;
+	// --clients N (with --net): how many client worlds join, each with a player.
+	static constexpr int32 MaxClients = 16;
+	int32 NumClients = 1;
 	// Problems with the command line, one message each.
 	std::vector<std::string> Errors;
 
@@ -66,6 +76,8 @@ private:
 	FLaunchOptions Options;
 	UWorld* World = nullptr;
 	std::unique_ptr<FLevel> Level;
+	// The --net run's server and clients (World stays null then).
+	std::unique_ptr<UE::Launch::Private::FLaunchNetGame> NetGame;
 	int32 FrameCount = 0;
 	bool bConfigInitialized = false;
 	bool bEngineCreated = false;

@@ -55,12 +55,25 @@ TEST(LaunchOptions, ValuesComeAfterTheOptionOrAfterAnEqualsSign)
 	EXPECT_FLOAT_EQ(File.DeltaSeconds, 0.01f);
 }
 
+TEST(LaunchOptions, NetRunsNameTheServerKindAndTheClients)
+{
+	EXPECT_TRUE(ParseArgs({}).NetMode.empty()) << "standalone by default";
+	const FLaunchOptions Listen = ParseArgs({ "--net", "listen", "--clients=3" });
+	ASSERT_TRUE(Listen.Errors.empty()) << Listen.Errors.front();
+	EXPECT_EQ(Listen.NetMode, "listen");
+	EXPECT_EQ(Listen.NumClients, 3);
+	const FLaunchOptions Dedicated = ParseArgs({ "--net=dedicated" });
+	ASSERT_TRUE(Dedicated.Errors.empty()) << Dedicated.Errors.front();
+	EXPECT_EQ(Dedicated.NetMode, "dedicated");
+	EXPECT_EQ(Dedicated.NumClients, 1);
+}
+
 TEST(LaunchOptions, HelpIsRecognisedInBothSpellings)
 {
 	EXPECT_TRUE(ParseArgs({ "--help" }).bHelp);
 	EXPECT_TRUE(ParseArgs({ "-h" }).bHelp);
 	const std::string Usage = FLaunchOptions::Usage();
-	for (const char* Option : { "--level NAME", "--level-file PATH", "--frames N", "--dt SECONDS", "--editor", "--help" })
+	for (const char* Option : { "--level NAME", "--level-file PATH", "--frames N", "--dt SECONDS", "--editor", "--net MODE", "--clients N", "--help" })
 	{
 		EXPECT_NE(Usage.find(Option), std::string::npos) << Option;
 	}
@@ -95,6 +108,12 @@ TEST(LaunchOptions, MistakesAreRefusedWithAMessageEach)
 		{ { "--dt", "1e-50" }, "--dt: '1e-50'" },
 		{ { "--dt", "0.1s" }, "--dt: '0.1s'" },
 		{ { "--dt" }, "--dt needs a value" },
+		{ { "--net", "peer" }, "--net: 'peer' is neither 'listen' nor 'dedicated'" },
+		{ { "--net", "listen", "--net", "dedicated" }, "--net is given twice" },
+		{ { "--net", "listen", "--clients", "17" }, "--clients: '17' is not a whole number from 0 to 16" },
+		{ { "--net", "listen", "--clients", "two" }, "--clients: 'two'" },
+		{ { "--net", "listen", "--clients", "1", "--clients", "2" }, "--clients is given twice" },
+		{ { "--clients", "2" }, "--clients needs --net" },
 	};
 	for (const FCase& Case : Cases)
 	{

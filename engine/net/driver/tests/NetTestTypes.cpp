@@ -39,3 +39,11 @@ void UNetTestObject::OnRep_Speed(float)
 void UNetTestObject::ClientShow_Implementation(const FText&, FVector, float, ENetTestMode)
 {
 }
+
+void UNetTestRegistered::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const
+{
+	Super::GetLifetimeReplicatedProps(OutLifetimeProps);
+	DOREPLIFETIME(UNetTestRegistered, Second);
+	DOREPLIFETIME(UNetTestRegistered, First);
+	DOREPLIFETIME(UNetTestRegistered, Second);
+}

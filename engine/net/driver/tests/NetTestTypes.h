@@ -129,3 +129,22 @@ public:
 	UFUNCTION(Client, Reliable)
 	void ClientShow(const FText& Text, FVector Location, float Scale, ENetTestMode InMode);
 };
+
+// Registers only some of its replicated properties, out of their declaration order, one twice.
+UCLASS()
+class UNetTestRegistered : public UObject
+{
+	GENERATED_BODY()
+
+public:
+	virtual void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;
+
+	UPROPERTY(Replicated)
+	int32 First = 0;
+
+	UPROPERTY(Replicated)
+	int32 Second = 0;
+
+	UPROPERTY(Replicated)
+	int32 Unregistered = 0;
+};

@@ -114,6 +114,14 @@ TEST_F(ReflectedRepLayoutTest, HoldsTheReplicatedPropertiesSuperClassFirst)
 	EXPECT_TRUE(Layout->GetProblems()[0].Equals(TEXT("Lookup: maps do not replicate")));
 }
 
+TEST(ReflectedRepLayoutRegistration, HoldsWhatTheClassRegisteredInThatOrder)
+{
+	const std::unique_ptr<FReflectedRepLayout> Layout = FReflectedRepLayout::ForClass(UNetTestRegistered::StaticClass());
+	ASSERT_EQ(Layout->Num(), 2) << "a property registered twice is one entry; one never registered is left out";
+	EXPECT_EQ(Layout->GetProperty(1)->GetFName(), FName(TEXT("Second")));
+	EXPECT_EQ(Layout->GetProperty(2)->GetFName(), FName(TEXT("First")));
+}
+
 TEST_F(ReflectedRepLayoutTest, EveryKindOfValueArrives)
 {
 	UObject* Target = NewObject<UNetTestBase>();

@@ -10,10 +10,11 @@
 // controller only to its own connection) is opened on the client with its class, name, owner,
 // role and place, then its replicated properties and those of its replicated components are
 // compared with what that client was last sent and the changes go out; a destroyed actor is
-// closed. The client spawns what opens (its values arrive before it begins play), applies updates
-// and calls the OnRep function of each property whose received value differs from the value it
-// holds (with the old value when the function takes one), and destroys what closes. An object
-// reference travels as a net id and is applied again once the client has that object.
+// closed. The client spawns what opens (constructed first; its first values and their OnReps
+// come before PostNetInit begins its play), applies updates and calls the OnRep function of each
+// property whose received value differs from the value it holds (with the old value when the
+// function takes one), and destroys what closes. An object reference travels as a net id and is
+// applied again once the client has that object.
 //
 // Remote calls (see GetFunctionCallspace): a server call runs on the server only when it comes
 // from the connection that owns the actor (others are dropped and counted as NotOwner); a client
