@@ -89,7 +89,8 @@ TEST(NetHooks, WorldKeepsItsDriverUntilItIsDestroyed)
 
 	World->DestroyWorld();
 	EXPECT_EQ(World->GetNetDriver(), nullptr);
-	CollectGarbage();
+	// Destroys (again: a no-op) and collects.
+	World.Destroy();
 	EXPECT_FALSE(Driver.IsValid());
 }
 
