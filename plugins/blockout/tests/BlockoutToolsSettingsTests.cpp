@@ -3,6 +3,7 @@
 #include "BlockoutToolsSettings.h"
 #include "Containers/StringConv.h"
 #include "Misc/ConfigCacheIni.h"
+#include "Tests/ConfigDefaultObjectTest.h"
 #include "UObject/UnrealType.h"
 
 #include <gtest/gtest.h>
@@ -143,52 +144,13 @@ void ExpectValues(const UBlockoutToolsSettings* Settings, const FBlockoutValues&
 	EXPECT_EQ(Settings->BlockoutMaterialTopColor, Expected.TopColor);
 }
 
-// A project whose DefaultBlockoutTools.ini a test writes; the default object reloads from it and
-// gets its values back afterwards, so every test starts from the constructor's values.
-class BlockoutToolsSettingsConfigTest : public testing::Test
+class BlockoutToolsSettingsConfigTest : public UE::CoreUObject::Test::TConfigDefaultObjectTest<UBlockoutToolsSettings>
 {
 protected:
-	void SetUp() override
+	BlockoutToolsSettingsConfigTest()
+		: TConfigDefaultObjectTest("DefaultBlockoutTools.ini")
 	{
-		FConfigCacheIni::ShutdownConfigSystem();
-		Settings = GetMutableDefault<UBlockoutToolsSettings>();
-		Saved = NewObject<UBlockoutToolsSettings>();
-		Saved->AddToRoot();
-		const testing::TestInfo* Info = testing::UnitTest::GetInstance()->current_test_info();
-		Root = fs::path(testing::TempDir()) / "VelmorBlockoutSettingsTests" / (std::string(Info->test_suite_name()) + "." + Info->name());
-		fs::remove_all(Root);
-		fs::create_directories(Root / "config");
 	}
-
-	void TearDown() override
-	{
-		for (TFieldIterator<FProperty> It(UBlockoutToolsSettings::StaticClass()); It; ++It)
-		{
-			if (It->HasAnyPropertyFlags(CPF_Config))
-			{
-				It->CopyCompleteValue_InContainer(Settings, Saved);
-			}
-		}
-		Saved->RemoveFromRoot();
-		FConfigCacheIni::ShutdownConfigSystem();
-		fs::remove_all(Root);
-	}
-
-	// Writes DefaultBlockoutTools.ini (unless Text is null), starts the config system on the
-	// project and reloads the default object.
-	void Load(const char* Text)
-	{
-		if (Text)
-		{
-			std::ofstream(Root / "config" / "DefaultBlockoutTools.ini", std::ios::binary) << Text;
-		}
-		FConfigCacheIni::InitializeConfigSystem(FString(), FString((Root / "config").string()));
-		Settings->ReloadConfig();
-	}
-
-	UBlockoutToolsSettings* Settings = nullptr;
-	UBlockoutToolsSettings* Saved = nullptr;
-	fs::path Root;
 };
 }
 

@@ -1,6 +1,7 @@
 // The debugger settings loaded from the game config: the default object over its constructor's values.
 
 #include "Misc/ConfigCacheIni.h"
+#include "Tests/ConfigDefaultObjectTest.h"
 #include "QRXDebuggerSettings.h"
 #include "QRXPROTestPrinters.h"
 #include "UObject/UnrealType.h"
@@ -55,50 +56,15 @@ void ExpectBindings(const UQRXDebuggerSettings* Settings, const TArray<FBindingV
 	}
 }
 
-// A project whose DefaultGame.ini a test writes; the default object reloads from it and gets
-// its values back afterwards, so every test starts from the constructor's values.
-class DebuggerSettingsConfigTest : public testing::Test
+class DebuggerSettingsConfigTest : public UE::CoreUObject::Test::TConfigDefaultObjectTest<UQRXDebuggerSettings>
 {
 protected:
-	void SetUp() override
+	DebuggerSettingsConfigTest()
+		: TConfigDefaultObjectTest("DefaultGame.ini")
 	{
-		FConfigCacheIni::ShutdownConfigSystem();
-		Settings = GetMutableDefault<UQRXDebuggerSettings>();
-		Saved = NewObject<UQRXDebuggerSettings>();
-		Saved->AddToRoot();
-		const testing::TestInfo* Info = testing::UnitTest::GetInstance()->current_test_info();
-		Root = fs::path(testing::TempDir()) / "VelmorQRXPROConfigTests" / (std::string(Info->test_suite_name()) + "." + Info->name());
-		fs::remove_all(Root);
-		fs::create_directories(Root / "config");
 	}
 
-	void TearDown() override
-	{
-		for (TFieldIterator<FProperty> It(UQRXDebuggerSettings::StaticClass()); It; ++It)
-		{
-			if (It->HasAnyPropertyFlags(CPF_Config))
-			{
-				It->CopyCompleteValue_InContainer(Settings, Saved);
-			}
-		}
-		Saved->RemoveFromRoot();
-		FConfigCacheIni::ShutdownConfigSystem();
-		fs::remove_all(Root);
-	}
-
-	// Writes DefaultGame.ini (unless Text is null), starts the config system on the project and
-	// reloads the default object.
-	void Load(const char* Text)
-	{
-		if (Text)
-		{
-			std::ofstream(DefaultGameIni(), std::ios::binary) << Text;
-		}
-		FConfigCacheIni::InitializeConfigSystem(FString(), FString((Root / "config").string()));
-		Settings->ReloadConfig();
-	}
-
-	fs::path DefaultGameIni() const { return Root / "config" / "DefaultGame.ini"; }
+	fs::path DefaultGameIni() const { return IniPath(); }
 
 	TArray<FString> Diagnostics() const
 	{
@@ -109,10 +75,6 @@ protected:
 		}
 		return Lines;
 	}
-
-	UQRXDebuggerSettings* Settings = nullptr;
-	UQRXDebuggerSettings* Saved = nullptr;
-	fs::path Root;
 };
 }
 
