@@ -1,11 +1,17 @@
 #include "LaunchEngineLoop.h"
 
+#include "LaunchFadeWatch.h"
 #include "LaunchNetGame.h"
 #include "LaunchSummary.h"
 
+#include "Camera/PlayerCameraManager.h"
 #include "Containers/StringConv.h"
 #include "Engine/AssetRegistry.h"
 #include "Engine/Engine.h"
+#include "Engine/GameInstance.h"
+#include "Engine/LocalPlayer.h"
+#include "GameFramework/GameModeBase.h"
+#include "GameFramework/PlayerController.h"
 #include "Engine/World.h"
 #include "HAL/PlatformMisc.h"
 #include "ISettingsModule.h"
@@ -197,6 +203,34 @@ int32 FEngineLoop::Init()
 		PrintError(FString::Printf(TEXT("the level %s is not run (%d %s)"), *FileName, Errors.Num(), Errors.Num() == 1 ? TEXT("problem") : TEXT("problems")));
 		return 1;
 	}
+	// The level's actors may look for the local player (a fader needs its camera), so it comes first.
+	// A session has made its players already: the host of a listen server is the local one.
+	if (const std::optional<FVector>& Camera = Level->GetPlayerCamera())
+	{
+		FString PlayerError;
+		APlayerController* Controller = nullptr;
+		if (World)
+		{
+			UGameInstance* GameInstance = UGameInstance::CreateForWorld(World);
+			World->SpawnActor<AGameModeBase>(AGameModeBase::StaticClass(), FTransform::Identity);
+			ULocalPlayer* Player = GameInstance->CreateLocalPlayer(-1, PlayerError, true);
+			Controller = Player ? Player->PlayerController : nullptr;
+			if (!Controller || !Controller->PlayerCameraManager)
+			{
+				PrintError(TEXT("the level's player cannot join: ") + (PlayerError.IsEmpty() ? FString(TEXT("no camera manager")) : PlayerError));
+				return 1;
+			}
+		}
+		else if (UGameInstance* GameInstance = PlayWorld->GetGameInstance())
+		{
+			Controller = GameInstance->GetFirstLocalPlayerController();
+		}
+		if (Controller && Controller->PlayerCameraManager)
+		{
+			Controller->PlayerCameraManager->SetCameraLocationOverride(*Camera);
+			PrintLine(FString::Printf(TEXT("Local player %s with camera at %s"), *Controller->GetName(), *Camera->ToString()));
+		}
+	}
 	FString SpawnError;
 	if (!Level->SpawnActors(PlayWorld, SpawnError))
 	{
@@ -220,6 +254,11 @@ void FEngineLoop::Run()
 	}
 	UWorld* PlayWorld = World ? World : NetGame->GetServerWorld();
 	PrintLine(FString::Printf(TEXT("Running %d frames of %s s"), FrameCount, *LexToSanitizedString(Options.DeltaSeconds)));
+	std::optional<UE::Launch::Private::FLaunchFadeWatch> FadeWatch;
+	if (Level->GetPlayerCamera())
+	{
+		FadeWatch.emplace(PlayWorld);
+	}
 	for (int32 Frame = 0; Frame < FrameCount; ++Frame)
 	{
 		Level->RunFrame(Frame);
@@ -230,6 +269,13 @@ void FEngineLoop::Run()
 		else
 		{
 			World->Tick(LEVELTICK_All, Options.DeltaSeconds);
+		}
+		if (FadeWatch)
+		{
+			for (const FString& Line : FadeWatch->Poll())
+			{
+				PrintLine(FString::Printf(TEXT("[frame %d] "), Frame) + Line);
+			}
 		}
 		if ((Frame + 1) % GarbageCollectionPeriod == 0)
 		{

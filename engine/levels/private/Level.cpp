@@ -259,6 +259,15 @@ public:
 		return bOk;
 	}
 
+	void CheckPlayer(const FLevelPlayer& Player, std::optional<FVector>& OutCamera)
+	{
+		FVector Camera = FVector::ZeroVector;
+		if (!Player.Camera.Field.IsEmpty() && CheckStruct(Player.Camera, Camera))
+		{
+			OutCamera = Camera;
+		}
+	}
+
 	// One property value of Class (or of its default subobject when the key names one).
 	void CheckProperty(UClass* Class, const FLevelValue& Value, bool bAllowSubobject, TArray<FLevel::FResolvedProperty>& OutProperties)
 	{
@@ -661,6 +670,10 @@ std::unique_ptr<FLevel> FLevel::Create(const FLevelFile& File, TArray<FString>& 
 				}
 				Names.Add(Resolved.Name);
 			}
+		}
+		if (File.Player)
+		{
+			Checker.CheckPlayer(*File.Player, Level->PlayerCamera);
 		}
 		for (const FLevelTimelineEntry& Entry : File.Timeline)
 		{

@@ -219,7 +219,7 @@ public:
 			Errors.Add(FString(), FString::Printf(TEXT("the level must be a JSON object, not %s"), KindOf(Root)));
 			return;
 		}
-		CheckKeys(Root, FString(), { "version", "frames", "actors", "timeline" });
+		CheckKeys(Root, FString(), { "version", "frames", "player", "actors", "timeline" });
 
 		const auto Version = Root.find("version");
 		if (Version == Root.end())
@@ -241,6 +241,16 @@ public:
 			if (ReadWholeNumber(*Frames, TEXT("frames"), Value))
 			{
 				Out.Frames = Value;
+			}
+		}
+		if (const auto Player = Root.find("player"); Player != Root.end())
+		{
+			if (ExpectObject(*Player, TEXT("player")))
+			{
+				CheckKeys(*Player, TEXT("player"), { "camera" });
+				FLevelPlayer& Read = Out.Player.emplace();
+				Read.Field = TEXT("player");
+				ReadString(*Player, "camera", Read.Field, true, Read.Camera);
 			}
 		}
 		if (const auto Actors = Root.find("actors"); Actors != Root.end())

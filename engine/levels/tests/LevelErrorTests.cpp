@@ -35,7 +35,11 @@ const FBadLevel BadLevels[] = {
 	{ "no version", R"~({ "actors": [] })~", "version: missing; this engine reads \"version\": 1" },
 	{ "a later version", R"~({ "version": 2 })~", "version: unsupported version 2; this engine reads version 1" },
 	{ "a version as text", R"~({ "version": "1" })~", "version: unsupported version a string" },
-	{ "an unknown key", R"~({ "version": 1, "actor": [] })~", "actor: unknown key (expected one of: version, frames, actors, timeline)" },
+	{ "an unknown key", R"~({ "version": 1, "actor": [] })~", "actor: unknown key (expected one of: version, frames, player, actors, timeline)" },
+	{ "a player that is no object", R"~({ "version": 1, "player": "(X=1.0,Y=0.0,Z=0.0)" })~", "player: expected an object, not a string" },
+	{ "a player without a camera", R"~({ "version": 1, "player": {} })~", "player.camera: missing" },
+	{ "a malformed player camera", R"~({ "version": 1, "player": { "camera": "(X=1,Y=oops)" } })~", "player.camera: malformed value \"(X=1,Y=oops)\"" },
+	{ "an unknown player key", R"~({ "version": 1, "player": { "camera": "(X=1.0,Y=0.0,Z=0.0)", "pawn": "Character" } })~", "player.pawn: unknown key (expected one of: camera)" },
 	{ "a key given twice", WithActor(R"~(, "properties": { "Count": "1", "Count": "2" })~"), "actors[0].properties.Count: this key is given twice in one object" },
 	{ "negative frames", R"~({ "version": 1, "frames": -1 })~", "frames: expected a whole number from 0 to 2147483647, not -1" },
 	{ "actors not a list", R"~({ "version": 1, "actors": {} })~", "actors: expected an array, not an object" },
@@ -164,6 +168,17 @@ TEST(LevelErrors, TheGoodLevelsOfTheTableAreGood)
 	EXPECT_TRUE(Actor->Level) << LevelTest::Join(Actor->Errors);
 	auto Entry = Load(WithEntry(R"~({ "frame": 0, "target": "Probe.Booster", "call": "Boost", "args": { "Amount": "1" } })~"));
 	EXPECT_TRUE(Entry->Level) << LevelTest::Join(Entry->Errors);
+}
+
+TEST(LevelErrors, APlayerIsAskedForOnlyByTheFile)
+{
+	auto Without = Load(R"~({ "version": 1 })~");
+	ASSERT_TRUE(Without->Level) << LevelTest::Join(Without->Errors);
+	EXPECT_FALSE(Without->Level->GetPlayerCamera());
+	auto With = Load(R"~({ "version": 1, "player": { "camera": "(X=-400.0,Y=25.0,Z=100.0)" } })~");
+	ASSERT_TRUE(With->Level) << LevelTest::Join(With->Errors);
+	ASSERT_TRUE(With->Level->GetPlayerCamera());
+	EXPECT_EQ(*With->Level->GetPlayerCamera(), FVector(-400.0f, 25.0f, 100.0f));
 }
 
 TEST(LevelErrors, EveryProblemIsReportedOnceAndInFileOrder)

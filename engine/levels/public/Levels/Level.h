@@ -93,6 +93,8 @@ public:
 	// The run length that shows everything the timeline does: the file's "frames", else one past
 	// the last timeline frame (at least 1).
 	int32 GetDefaultFrameCount() const;
+	// Where the local player's camera stays, when the level asks for a player (see LevelFile.h).
+	const std::optional<FVector>& GetPlayerCamera() const { return PlayerCamera; }
 	// Timeline entries at or after Frame (not run in a run of Frame frames).
 	int32 CountEntriesFrom(int32 Frame) const;
 
@@ -122,6 +124,7 @@ private:
 
 	FString FileName;
 	std::optional<int32> Frames;
+	std::optional<FVector> PlayerCamera;
 	TArray<FResolvedActor> Actors;
 	// Sorted by frame, file order within a frame.
 	TArray<FResolvedEntry> Timeline;

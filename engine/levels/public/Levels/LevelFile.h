@@ -5,6 +5,7 @@
 //   {
 //     "version": 1,
 //     "frames": 120,
+//     "player": { "camera": "(X=-400.0,Y=0.0,Z=100.0)" },
 //     "actors": [
 //       {
 //         "class": "/Script/ProceduralRooms.ProceduralArea",
@@ -28,6 +29,9 @@
 // Version 1, the only one so far:
 // - "version" (required) is 1. "frames" (optional, a whole number) is how many frames a run shows
 //   by default; without it a run lasts up to and including the last frame of the timeline.
+// - "player" (optional): a standalone run gives the world a game instance and one local player
+//   before the actors are placed (a listen server's host is that player, a dedicated server has
+//   none); "camera" (required, FVector) is where its camera stays.
 // - "actors" (optional, in spawn order). "class": a class path ("/Script/Engine.Actor") or a class
 //   name ("Actor"). "name": the actor's name, unique in the level. "location" and "scale" (FVector)
 //   and "rotation" (FRotator), in the engine's text form, give the spawn transform (identity by
@@ -104,6 +108,12 @@ struct FLevelTimelineEntry
 	TArray<FLevelValue> Args;
 };
 
+struct FLevelPlayer
+{
+	FString Field;
+	FLevelValue Camera;
+};
+
 struct FLevelFile
 {
 	// Most recent version of the format.
@@ -119,6 +129,7 @@ struct FLevelFile
 	FString FileName;
 	int32 Version = 0;
 	std::optional<int32> Frames;
+	std::optional<FLevelPlayer> Player;
 	TArray<FLevelActor> Actors;
 	TArray<FLevelTimelineEntry> Timeline;
 
