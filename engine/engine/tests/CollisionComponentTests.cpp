@@ -9,6 +9,8 @@
 #include "GameFramework/Character.h"
 #include "VectorAssertions.h"
 
+#include <limits>
+
 using namespace UE::Collision::Test;
 
 namespace
@@ -130,6 +132,52 @@ TEST_F(ComponentCollisionTest, InstancedMeshHasABodyPerInstance)
 	EXPECT_TRUE(InstancesAlongX(World).IsEmpty());
 	Instances->AddInstance(FTransform(FVector(100.0f, 0.0f, 0.0f)));
 	EXPECT_EQ(InstancesAlongX(World), (TArray<int32>{0}));
+}
+
+TEST_F(ComponentCollisionTest, InstancesAddedWhileCollisionIsOffGetBodiesWhenItComesBack)
+{
+	// Instances skip body work while nothing can collide; every switch back must give them bodies.
+	ACollisionTestInstancedActor* Actor = SpawnNamed<ACollisionTestInstancedActor>(TEXT("Instances"), FVector::ZeroVector);
+	UInstancedStaticMeshComponent* Instances = Actor->Instances;
+	Instances->SetCollisionEnabled(ECollisionEnabled::NoCollision);
+	Instances->SetStaticMesh(MakeBoxMesh(FVector(20.0f)));
+	Instances->AddInstance(FTransform(FVector(600.0f, 0.0f, 0.0f)));
+	Instances->AddInstance(FTransform(FVector(200.0f, 0.0f, 0.0f)));
+	EXPECT_TRUE(InstancesAlongX(World).IsEmpty());
+	Instances->UpdateInstanceTransform(0, FTransform(FVector(400.0f, 0.0f, 0.0f)));
+	Instances->SetCollisionEnabled(ECollisionEnabled::QueryOnly);
+	EXPECT_EQ(InstancesAlongX(World), (TArray<int32>{1, 0}));
+
+	Actor->SetActorEnableCollision(false);
+	EXPECT_TRUE(InstancesAlongX(World).IsEmpty());
+	Instances->AddInstance(FTransform(FVector(100.0f, 0.0f, 0.0f)));
+	Actor->SetActorEnableCollision(true);
+	EXPECT_EQ(InstancesAlongX(World), (TArray<int32>{2, 1, 0}));
+
+	Instances->SetCollisionProfileName(FName(TEXT("NoCollision")));
+	EXPECT_TRUE(InstancesAlongX(World).IsEmpty());
+	Instances->SetCollisionProfileName(FName(TEXT("BlockAll")));
+	EXPECT_EQ(InstancesAlongX(World), (TArray<int32>{2, 1, 0}));
+
+	Instances->SetStaticMesh(nullptr);
+	EXPECT_TRUE(InstancesAlongX(World).IsEmpty());
+	Instances->AddInstance(FTransform(FVector(300.0f, 0.0f, 0.0f)));
+	Instances->SetStaticMesh(MakeBoxMesh(FVector(20.0f)));
+	EXPECT_EQ(InstancesAlongX(World), (TArray<int32>{2, 1, 3, 0}));
+}
+
+TEST_F(ComponentCollisionTest, PreAllocatingInstancesIgnoresCountsItCannotHold)
+{
+	ACollisionTestInstancedActor* Actor = SpawnNamed<ACollisionTestInstancedActor>(TEXT("Instances"), FVector::ZeroVector);
+	UInstancedStaticMeshComponent* Instances = Actor->Instances;
+	Instances->AddInstance(FTransform(FVector(100.0f, 0.0f, 0.0f)));
+	for (const int32 Count : {0, -5, std::numeric_limits<int32>::max()})
+	{
+		Instances->PreAllocateInstancesMemory(Count);
+	}
+	Instances->PreAllocateInstancesMemory(100);
+	EXPECT_EQ(Instances->GetInstanceCount(), 1);
+	EXPECT_GE(Instances->PerInstanceSMData.Max(), 101);
 }
 
 TEST_F(ComponentCollisionTest, CapsuleComponentIsItsCapsule)

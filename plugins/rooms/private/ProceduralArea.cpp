@@ -61,7 +61,7 @@ void ReserveInstances(UInstancedStaticMeshComponent& Component, double Count)
 	const int32 Existing = Component.GetInstanceCount();
 	if (Count > 0.0 && Count <= static_cast<double>(std::numeric_limits<int32>::max() - Existing))
 	{
-		Component.PerInstanceSMData.Reserve(Existing + static_cast<int32>(Count));
+		Component.PreAllocateInstancesMemory(static_cast<int32>(Count));
 	}
 }
 

@@ -89,6 +89,14 @@ bool GetItemShapes(const UPrimitiveComponent& Component, TArray<FPhysShapeElem>&
 	}
 	return false;
 }
+
+// The same for every instance: whether instances get bodies at all. Without collision they would
+// only sit in the scene, ignored by every query, so they are not made.
+bool InstancesHaveBodies(const UInstancedStaticMeshComponent& Component)
+{
+	TArray<FPhysShapeElem> Shapes;
+	return Component.IsCollisionEnabled() && GetItemShapes(Component, Shapes);
+}
 }
 
 void UPrimitiveComponent::OnRegister()
@@ -123,6 +131,14 @@ void UPrimitiveComponent::CreatePhysicsState()
 		return;
 	}
 	PhysicsShapeScale = GetComponentScale();
+	if (UInstancedStaticMeshComponent* Instanced = Cast<UInstancedStaticMeshComponent>(this))
+	{
+		Instanced->bInstancesHaveBodies = InstancesHaveBodies(*Instanced);
+		if (!Instanced->bInstancesHaveBodies)
+		{
+			return;
+		}
+	}
 	const int32 NumItems = GetNumBodyItems(*this);
 	for (int32 Item = 0; Item < NumItems; ++Item)
 	{
@@ -144,6 +160,10 @@ void UPrimitiveComponent::DestroyPhysicsState()
 	}
 	PhysicsBodies.Empty();
 	PhysicsScene = nullptr;
+	if (UInstancedStaticMeshComponent* Instanced = Cast<UInstancedStaticMeshComponent>(this))
+	{
+		Instanced->bInstancesHaveBodies = false;
+	}
 }
 
 void UPrimitiveComponent::RecreatePhysicsState()
@@ -233,6 +253,15 @@ void UPrimitiveComponent::OnComponentCollisionSettingsChanged()
 	if (PhysicsScene == nullptr)
 	{
 		return;
+	}
+	// Instances have no bodies while collision is off: switching it makes or drops them all.
+	if (const UInstancedStaticMeshComponent* Instanced = Cast<UInstancedStaticMeshComponent>(this))
+	{
+		if (InstancesHaveBodies(*Instanced) != Instanced->bInstancesHaveBodies)
+		{
+			RecreatePhysicsState();
+			return;
+		}
 	}
 	const ECollisionEnabled::Type Enabled = GetCollisionEnabled();
 	for (const FPhysBodyId& Body : PhysicsBodies)

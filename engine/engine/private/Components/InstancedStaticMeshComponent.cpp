@@ -1,5 +1,7 @@
 #include "Components/InstancedStaticMeshComponent.h"
 
+#include <limits>
+
 UInstancedStaticMeshComponent::UInstancedStaticMeshComponent(const FObjectInitializer& ObjectInitializer)
 	: Super(ObjectInitializer)
 {
@@ -7,11 +9,21 @@ UInstancedStaticMeshComponent::UInstancedStaticMeshComponent(const FObjectInitia
 
 int32 UInstancedStaticMeshComponent::AddInstance(const FTransform& InstanceTransform)
 {
-	FInstancedStaticMeshInstanceData& Instance = PerInstanceSMData.Emplace_GetRef();
-	Instance.Transform = InstanceTransform;
-	const int32 Index = PerInstanceSMData.Num() - 1;
-	UpdatePhysicsStateForItem(Index);
+	const int32 Index = PerInstanceSMData.Emplace(InstanceTransform);
+	if (bInstancesHaveBodies)
+	{
+		UpdatePhysicsStateForItem(Index);
+	}
 	return Index;
+}
+
+void UInstancedStaticMeshComponent::PreAllocateInstancesMemory(int32 AddedInstanceCount)
+{
+	const int32 Existing = PerInstanceSMData.Num();
+	if (AddedInstanceCount > 0 && AddedInstanceCount <= std::numeric_limits<int32>::max() - Existing)
+	{
+		PerInstanceSMData.Reserve(Existing + AddedInstanceCount);
+	}
 }
 
 bool UInstancedStaticMeshComponent::GetInstanceTransform(int32 InstanceIndex, FTransform& OutInstanceTransform, bool bWorldSpace) const
@@ -32,7 +44,10 @@ bool UInstancedStaticMeshComponent::UpdateInstanceTransform(int32 InstanceIndex,
 		return false;
 	}
 	PerInstanceSMData[InstanceIndex].Transform = bWorldSpace ? NewInstanceTransform.GetRelativeTransform(GetComponentTransform()) : NewInstanceTransform;
-	UpdatePhysicsStateForItem(InstanceIndex);
+	if (bInstancesHaveBodies)
+	{
+		UpdatePhysicsStateForItem(InstanceIndex);
+	}
 	return true;
 }
 

@@ -9,6 +9,12 @@
 
 struct FInstancedStaticMeshInstanceData
 {
+	FInstancedStaticMeshInstanceData() = default;
+	explicit FInstancedStaticMeshInstanceData(const FTransform& InTransform)
+		: Transform(InTransform)
+	{
+	}
+
 	// Relative to the component, as given.
 	FTransform Transform;
 };
@@ -23,6 +29,9 @@ public:
 
 	// Appends an instance (transform in component space) and returns its index.
 	virtual int32 AddInstance(const FTransform& InstanceTransform);
+	// Makes room for AddedInstanceCount more instances, so that adding them does not regrow the
+	// storage. No effect for a count <= 0 or one beyond what the instance array can index.
+	void PreAllocateInstancesMemory(int32 AddedInstanceCount);
 	// False for an index out of range (OutInstanceTransform untouched).
 	bool GetInstanceTransform(int32 InstanceIndex, FTransform& OutInstanceTransform, bool bWorldSpace = false) const;
 	// False for an index out of range. With bWorldSpace the transform is given in world space and
@@ -33,4 +42,12 @@ public:
 	bool IsValidInstance(int32 InstanceIndex) const { return PerInstanceSMData.IsValidIndex(InstanceIndex); }
 
 	TArray<FInstancedStaticMeshInstanceData> PerInstanceSMData;
+
+private:
+	// The collision glue (PrimitiveComponentCollision.cpp) keeps this: whether an instance gets a
+	// body in the current physics state (a scene, collision on, a mesh with simple collision).
+	// The answer is the same for every instance, so AddInstance need not ask per instance. While
+	// it is false the component has no instance bodies.
+	bool bInstancesHaveBodies = false;
+	friend class UPrimitiveComponent;
 };
