@@ -9,9 +9,8 @@ APlayerController* UEngine::GetFirstLocalPlayerController(const UWorld* InWorld)
 	{
 		return nullptr;
 	}
-	for (AActor* Actor : InWorld->GetActors())
+	for (APlayerController* Controller : InWorld->GetPlayerControllers())
 	{
-		APlayerController* Controller = Cast<APlayerController>(Actor);
 		if (IsValid(Controller) && !Controller->IsActorBeingDestroyed() && Controller->IsLocalController())
 		{
 			return Controller;

@@ -22,9 +22,8 @@ APlayerController* UGameplayStatics::GetPlayerController(const UObject* WorldCon
 		return nullptr;
 	}
 	int32 Index = 0;
-	for (AActor* Actor : World->GetActors())
+	for (APlayerController* Controller : World->GetPlayerControllers())
 	{
-		APlayerController* Controller = Cast<APlayerController>(Actor);
 		if (IsValid(Controller) && !Controller->IsActorBeingDestroyed())
 		{
 			if (Index == PlayerIndex)

@@ -3,6 +3,7 @@
 #include "Components/ActorComponent.h"
 #include "DrawDebugHelpers.h"
 #include "Engine/NetDriver.h"
+#include "GameFramework/PlayerController.h"
 #include "Misc/EngineLog.h"
 #include "Physics/PhysScene.h"
 #include "TimerManager.h"
@@ -73,6 +74,7 @@ void UWorld::DestroyWorld()
 		}
 	}
 	Actors.Empty();
+	PlayerControllers.Empty();
 	TimerManager = std::make_unique<FTimerManager>();
 	NetDriver = nullptr;
 	bBegunPlay = false;
@@ -260,6 +262,10 @@ AActor* UWorld::SpawnActor(UClass* Class, FTransform const* Transform, const FAc
 	}
 
 	Actors.Add(Actor);
+	if (APlayerController* Controller = Cast<APlayerController>(Actor))
+	{
+		PlayerControllers.Add(Controller);
+	}
 	Actor->bAwaitingNetInit = SpawnParameters.bRemoteOwned;
 	Actor->PostSpawnInitialize(UserTransform, SpawnParameters.Owner, SpawnParameters.Instigator);
 	if (!SpawnParameters.bDeferConstruction && !Actor->IsActorBeingDestroyed())
@@ -295,5 +301,9 @@ bool UWorld::DestroyActor(AActor* Actor, bool bNetForce, bool)
 	Actor->Destroyed();
 	Actor->TearDownForDestroy();
 	Actors.RemoveSingle(Actor);
+	if (APlayerController* Controller = Cast<APlayerController>(Actor))
+	{
+		PlayerControllers.RemoveSingle(Controller);
+	}
 	return true;
 }

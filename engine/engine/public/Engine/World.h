@@ -31,6 +31,7 @@
 
 class AGameModeBase;
 class APawn;
+class APlayerController;
 class UGameInstance;
 class FPhysScene;
 class FTimerManager;
@@ -163,6 +164,9 @@ public:
 	// Live actors (not destroyed), in spawn order.
 	const TArray<AActor*>& GetActors() const { return Actors; }
 	int32 GetActorCount() const { return Actors.Num(); }
+	// The live player controllers among them, in spawn order, so player queries need not walk
+	// every actor.
+	const TArray<APlayerController*>& GetPlayerControllers() const { return PlayerControllers; }
 
 	// Collision queries against the bodies of this world's primitive components (WorldCollision.h).
 	// Single queries: true with the first blocking hit in OutHit. Multi queries by channel: the
@@ -210,6 +214,9 @@ private:
 
 	UPROPERTY(Transient)
 	TArray<AActor*> Actors;
+
+	UPROPERTY(Transient)
+	TArray<APlayerController*> PlayerControllers;
 
 	// The world keeps its game instance alive.
 	UPROPERTY(Transient)
