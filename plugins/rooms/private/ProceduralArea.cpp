@@ -78,12 +78,53 @@ struct FFaceRules
 	float DoorTop = 0.0f;
 };
 
+// How a generation draws its offsets. GetRandomOffcet is not reflected, so only a native
+// subclass can replace it, and a native subclass always has a class of its own: for an actor
+// whose nearest native class is AProceduralArea the draw is this class's own, called directly so
+// that the walk makes no call per cell. Any other actor's draws go through the virtual table.
+struct FOwnOffcetLaw
+{
+	static FORCEINLINE FVector Draw(AProceduralArea& Area) { return Area.AProceduralArea::GetRandomOffcet(); }
+};
+
+struct FVirtualOffcetLaw
+{
+	static FORCEINLINE FVector Draw(AProceduralArea& Area) { return Area.GetRandomOffcet(); }
+};
+
+bool DrawsWithOwnOffcetLaw(const AProceduralArea& Area)
+{
+	const UClass* Class = Area.GetClass();
+	while (Class != nullptr && !Class->IsNative())
+	{
+		Class = Class->GetSuperClass();
+	}
+	return Class == AProceduralArea::StaticClass();
+}
+
+// What the face cells of one face in one row (i, j) share.
+struct FFaceRow
+{
+	float CellX = 0.0f;
+	float CellZ = 0.0f;
+	bool bOffsetX = false;
+	bool bOffsetY = false;
+	bool bOffsetZ = false;
+	// The opening takes the whole row (faces whose opening runs along i) ...
+	bool bInDoor = false;
+	// ... or cuts it along k, over [DoorRunMin, DoorRunEnd).
+	bool bDoorAlongK = false;
+	float DoorRunMin = 0.0f;
+	float DoorRunEnd = 0.0f;
+};
+
 // One generation's view of the actor's properties. It only reads them; the draws, the actor
 // location and the instances go through the actor and its components as they happen.
-class FCubeShellBuilder
+template <typename TOffcetLaw>
+class TCubeShellBuilder
 {
 public:
-	FCubeShellBuilder(AProceduralArea& InArea, int32 InCellSize)
+	TCubeShellBuilder(AProceduralArea& InArea, int32 InCellSize)
 		: Area(InArea)
 		, Width(InArea.width)
 		, Height(InArea.height)
@@ -150,20 +191,31 @@ public:
 		}
 		for (int32 I = 0; I < Width; ++I)
 		{
-			const int32 BoundaryI = (I == 0 || I == Width - 1) ? 1 : 0;
-			for (int32 J = 0; J < Height; ++J)
+			if (I == 0 || I == Width - 1 || Height <= 2 || Depth == 1)
 			{
-				const int32 RowBoundaries = BoundaryI + ((J == 0 || J == Height - 1) ? 1 : 0);
-				VisitCell(I, J, 0, RowBoundaries + 1);
-				if (Depth > 1)
+				for (int32 J = 0; J < Height; ++J)
 				{
-					if (RowBoundaries > 0)
-					{
-						VisitRowInside(I, J, RowBoundaries);
-					}
-					VisitCell(I, J, Depth - 1, RowBoundaries + 1);
+					VisitRow(I, J);
+				}
+				continue;
+			}
+			// Between the first and last rows of a slab with i inside, only the rows' end cells
+			// take part, as face cells of left and right.
+			VisitRow(I, 0);
+			const bool bLeft = !Removed.Contains(ECubeParts::left);
+			const bool bRight = !Removed.Contains(ECubeParts::right);
+			for (int32 J = 1; J < Height - 1; ++J)
+			{
+				if (bLeft)
+				{
+					AddFaceCube(MakeFaceRow(ECubeParts::left, I, J), 0);
+				}
+				if (bRight)
+				{
+					AddFaceCube(MakeFaceRow(ECubeParts::right, I, J), Depth - 1);
 				}
 			}
+			VisitRow(I, Height - 1);
 		}
 	}
 
@@ -174,6 +226,39 @@ private:
 		return (I == 0 && !Removed.Contains(ECubeParts::backward)) || (J == 0 && !Removed.Contains(ECubeParts::bottom))
 			|| (K == 0 && !Removed.Contains(ECubeParts::left)) || (J == Height - 1 && !Removed.Contains(ECubeParts::top))
 			|| (I == Width - 1 && !Removed.Contains(ECubeParts::forward)) || (K == Depth - 1 && !Removed.Contains(ECubeParts::right));
+	}
+
+	static bool IsOnBoundary(int32 Index, int32 Count) { return Index == 0 || Index == Count - 1; }
+
+	// Every cell of the row (i, j) that takes part. Of the cells 0 < k < depth - 1, k plays no
+	// part in the shell test, the kind of cell or its face, so those are settled once.
+	void VisitRow(int32 I, int32 J)
+	{
+		const int32 RowBoundaries = (IsOnBoundary(I, Width) ? 1 : 0) + (IsOnBoundary(J, Height) ? 1 : 0);
+		VisitCell(I, J, 0, RowBoundaries + 1);
+		if (Depth == 1)
+		{
+			return;
+		}
+		if (RowBoundaries > 0 && Depth > 2 && IsInShell(I, J, 1))
+		{
+			if (RowBoundaries >= 2)
+			{
+				for (int32 K = 1; K < Depth - 1; ++K)
+				{
+					AddEdgeCube(I, J, K);
+				}
+			}
+			else
+			{
+				const FFaceRow Row = MakeFaceRow(FaceOf(I, J, 1), I, J);
+				for (int32 K = 1; K < Depth - 1; ++K)
+				{
+					AddFaceCube(Row, K);
+				}
+			}
+		}
+		VisitCell(I, J, Depth - 1, RowBoundaries + 1);
 	}
 
 	// One cell with Boundaries of its coordinates on the boundary (at least one).
@@ -189,62 +274,49 @@ private:
 		}
 		else
 		{
-			VisitFaceCell(FaceOf(I, J, K), I, J, K);
-		}
-	}
-
-	// The cells 0 < k < depth - 1 of a row with i or j on the boundary: k plays no part in the
-	// shell test, the kind of cell or its face, so those are settled once for the row.
-	void VisitRowInside(int32 I, int32 J, int32 RowBoundaries)
-	{
-		if (!IsInShell(I, J, 1))
-		{
-			return;
-		}
-		const int32 LastK = Depth - 1;
-		if (RowBoundaries >= 2)
-		{
-			for (int32 K = 1; K < LastK; ++K)
-			{
-				AddEdgeCube(I, J, K);
-			}
-			return;
-		}
-		const ECubeParts Face = FaceOf(I, J, 1);
-		for (int32 K = 1; K < LastK; ++K)
-		{
-			VisitFaceCell(Face, I, J, K);
+			AddFaceCube(MakeFaceRow(FaceOf(I, J, K), I, J), K);
 		}
 	}
 
 	// Edge and corner cubes sit on the grid: no draw, no opening, no offset.
-	void AddEdgeCube(int32 I, int32 J, int32 K)
+	FORCEINLINE void AddEdgeCube(int32 I, int32 J, int32 K)
 	{
 		const FVector Location = Area.GetActorLocation();
 		Area.CornersInstancedCubes->AddInstance(MakeInstanceTransform(
-			FVector(Location.X + CellCoordinate(I, CellSize), Location.Y + CellCoordinate(K, CellSize), Location.Z + CellCoordinate(J, CellSize))));
+			Location.X + CellCoordinate(I, CellSize), Location.Y + CellCoordinate(K, CellSize), Location.Z + CellCoordinate(J, CellSize)));
 	}
 
-	void VisitFaceCell(ECubeParts Face, int32 I, int32 J, int32 K)
+	FORCEINLINE FFaceRow MakeFaceRow(ECubeParts Face, int32 I, int32 J) const
+	{
+		const FFaceRules& Rules = Faces[static_cast<int32>(Face)];
+		const bool bRowMeetsDoor = Rules.bHasDoor && static_cast<float>(J) <= Rules.DoorTop;
+		FFaceRow Row;
+		Row.CellX = CellCoordinate(I, CellSize);
+		Row.CellZ = CellCoordinate(J, CellSize);
+		Row.bOffsetX = Rules.bOffsetX;
+		Row.bOffsetY = Rules.bOffsetY;
+		Row.bOffsetZ = Rules.bOffsetZ;
+		Row.bInDoor = bRowMeetsDoor && !Rules.bDoorRunAlongK && Rules.DoorRunMin <= static_cast<float>(I) && static_cast<float>(I) < Rules.DoorRunEnd;
+		Row.bDoorAlongK = bRowMeetsDoor && Rules.bDoorRunAlongK;
+		Row.DoorRunMin = Rules.DoorRunMin;
+		Row.DoorRunEnd = Rules.DoorRunEnd;
+		return Row;
+	}
+
+	FORCEINLINE void AddFaceCube(const FFaceRow& Row, int32 K)
 	{
 		// Every face cell of the shell draws, even one that an opening takes or that stays round,
 		// so the stream advances the same way whatever the openings and round faces are.
-		const FVector Offcet = Area.GetRandomOffcet();
-		const FFaceRules& Rules = Faces[static_cast<int32>(Face)];
-		if (Rules.bHasDoor)
+		const FVector Offcet = TOffcetLaw::Draw(Area);
+		if (Row.bInDoor || (Row.bDoorAlongK && Row.DoorRunMin <= static_cast<float>(K) && static_cast<float>(K) < Row.DoorRunEnd))
 		{
-			const float Run = static_cast<float>(Rules.bDoorRunAlongK ? K : I);
-			if (static_cast<float>(J) <= Rules.DoorTop && Rules.DoorRunMin <= Run && Run < Rules.DoorRunEnd)
-			{
-				return;
-			}
+			return;
 		}
-
 		const FVector Location = Area.GetActorLocation();
-		Area.InstancedCubes->AddInstance(MakeInstanceTransform(FVector(
-			(Location.X + (Rules.bOffsetX ? Offcet.X : 0.0f)) + CellCoordinate(I, CellSize),
-			(Location.Y + (Rules.bOffsetY ? Offcet.Y : 0.0f)) + CellCoordinate(K, CellSize),
-			(Location.Z + (Rules.bOffsetZ ? Offcet.Z : 0.0f)) + CellCoordinate(J, CellSize))));
+		Area.InstancedCubes->AddInstance(MakeInstanceTransform(
+			(Location.X + (Row.bOffsetX ? Offcet.X : 0.0f)) + Row.CellX,
+			(Location.Y + (Row.bOffsetY ? Offcet.Y : 0.0f)) + CellCoordinate(K, CellSize),
+			(Location.Z + (Row.bOffsetZ ? Offcet.Z : 0.0f)) + Row.CellZ));
 	}
 
 	// The face of a face cell; the order of the tests decides for a width, height or depth of 1.
@@ -273,9 +345,9 @@ private:
 		return ECubeParts::top;
 	}
 
-	static FTransform MakeInstanceTransform(const FVector& Translation)
+	static FORCEINLINE FTransform MakeInstanceTransform(float X, float Y, float Z)
 	{
-		return FTransform(FQuat::Identity, Translation, FVector::OneVector);
+		return FTransform(FQuat::Identity, FVector(X, Y, Z), FVector::OneVector);
 	}
 
 	AProceduralArea& Area;
@@ -286,6 +358,14 @@ private:
 	const FCubePartSet Removed;
 	FFaceRules Faces[NumCubeParts];
 };
+
+template <typename TBuilder>
+void BuildCubeShell(TBuilder&& Builder, AProceduralArea& Area)
+{
+	ReserveInstances(*Area.InstancedCubes, Builder.CountFaceCells());
+	ReserveInstances(*Area.CornersInstancedCubes, Builder.CountEdgeCells());
+	Builder.Build();
+}
 
 // Gives the component its mesh and material 0: the chosen material when valid, else the mesh's own.
 void ApplyMesh(UInstancedStaticMeshComponent& Component, UStaticMesh* Mesh, UMaterial* Material)
@@ -383,10 +463,14 @@ void AProceduralArea::GenerateCubes()
 		CellSize = FMath::TruncToInt(Bounds.BoxExtent.X + Bounds.BoxExtent.X);
 	}
 
-	FCubeShellBuilder Builder(*this, CellSize);
-	ReserveInstances(*InstancedCubes, Builder.CountFaceCells());
-	ReserveInstances(*CornersInstancedCubes, Builder.CountEdgeCells());
-	Builder.Build();
+	if (DrawsWithOwnOffcetLaw(*this))
+	{
+		BuildCubeShell(TCubeShellBuilder<FOwnOffcetLaw>(*this, CellSize), *this);
+	}
+	else
+	{
+		BuildCubeShell(TCubeShellBuilder<FVirtualOffcetLaw>(*this, CellSize), *this);
+	}
 }
 
 void AProceduralArea::GenerateTexture()

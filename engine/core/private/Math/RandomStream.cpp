@@ -1,17 +1,5 @@
 #include "Math/RandomStream.h"
 
-#include <cstring>
-
-float FRandomStream::GetFraction() const
-{
-	MutateSeed();
-	// The top 23 bits of the seed as the mantissa of a float in [1, 2).
-	const uint32 Bits = 0x3F800000u | (Seed >> 9);
-	float Result;
-	std::memcpy(&Result, &Bits, sizeof(Result));
-	return Result - 1.0f;
-}
-
 uint32 FRandomStream::GetUnsignedInt() const
 {
 	MutateSeed();

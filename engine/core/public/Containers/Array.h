@@ -339,21 +339,15 @@ public:
 	// Adding
 
 	template <typename... ArgsType>
-	int32 Emplace(ArgsType&&... Args)
+	FORCEINLINE int32 Emplace(ArgsType&&... Args)
 	{
-		if (ArrayNum == ArrayMax)
+		if (ArrayNum == ArrayMax) [[unlikely]]
 		{
-			// The arguments may refer into the old storage: build the new element before moving.
-			const int32 NewMax = CalculateGrowth(ArrayNum + 1);
-			ElementType* NewData = AllocateStorage(NewMax);
-			new (NewData + ArrayNum) ElementType(Forward<ArgsType>(Args)...);
-			RelocateInto(NewData);
-			ArrayMax = NewMax;
+			// Built before the storage moves, since the arguments may refer into it; built here, so
+			// that the arguments themselves need not leave the caller's registers.
+			return EmplaceGrow(ElementType(Forward<ArgsType>(Args)...));
 		}
-		else
-		{
-			new (Data + ArrayNum) ElementType(Forward<ArgsType>(Args)...);
-		}
+		new (Data + ArrayNum) ElementType(Forward<ArgsType>(Args)...);
 		return ArrayNum++;
 	}
 
@@ -855,6 +849,17 @@ private:
 		// Past this, the int32 counts of the engine's containers would overflow.
 		check(Extra <= 0x7fffffff - Current);
 		return Current + Extra;
+	}
+
+	// Out of line so that adding to an array with room stays a few instructions.
+	FORCENOINLINE int32 EmplaceGrow(ElementType&& Item)
+	{
+		const int32 NewMax = CalculateGrowth(ArrayNum + 1);
+		ElementType* NewData = AllocateStorage(NewMax);
+		new (NewData + ArrayNum) ElementType(MoveTemp(Item));
+		RelocateInto(NewData);
+		ArrayMax = NewMax;
+		return ArrayNum++;
 	}
 
 	static int32 CalculateGrowth(int32 Needed)

@@ -6,6 +6,8 @@
 #include "Math/UnrealMathUtility.h"
 #include "Math/Vector.h"
 
+#include <bit>
+
 struct FRandomStream
 {
 	constexpr FRandomStream() = default;
@@ -23,8 +25,13 @@ struct FRandomStream
 	// Reseeds from the process-wide FMath::Rand.
 	void GenerateNewSeed() { Initialize(FMath::Rand()); }
 
-	// Uniform in [0, 1), with 23 bits of the new seed.
-	float GetFraction() const;
+	// Uniform in [0, 1), with 23 bits of the new seed. Inline: generators draw once per element.
+	float GetFraction() const
+	{
+		MutateSeed();
+		// The top 23 bits of the seed as the mantissa of a float in [1, 2).
+		return std::bit_cast<float>(0x3F800000u | (Seed >> 9)) - 1.0f;
+	}
 	float FRand() const { return GetFraction(); }
 	// The new seed itself.
 	uint32 GetUnsignedInt() const;

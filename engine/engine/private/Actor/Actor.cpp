@@ -153,11 +153,6 @@ void AActor::Tick(float DeltaSeconds)
 
 // Transform --------------------------------------------------------------------------------------
 
-FVector AActor::GetActorLocation() const
-{
-	return RootComponent != nullptr ? RootComponent->GetComponentLocation() : FVector::ZeroVector;
-}
-
 FRotator AActor::GetActorRotation() const
 {
 	return RootComponent != nullptr ? RootComponent->GetComponentRotation() : FRotator::ZeroRotator;

@@ -7,16 +7,6 @@ UInstancedStaticMeshComponent::UInstancedStaticMeshComponent(const FObjectInitia
 {
 }
 
-int32 UInstancedStaticMeshComponent::AddInstance(const FTransform& InstanceTransform)
-{
-	const int32 Index = PerInstanceSMData.Emplace(InstanceTransform);
-	if (bInstancesHaveBodies)
-	{
-		UpdatePhysicsStateForItem(Index);
-	}
-	return Index;
-}
-
 void UInstancedStaticMeshComponent::PreAllocateInstancesMemory(int32 AddedInstanceCount)
 {
 	const int32 Existing = PerInstanceSMData.Num();

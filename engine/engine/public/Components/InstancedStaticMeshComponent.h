@@ -10,8 +10,10 @@
 struct FInstancedStaticMeshInstanceData
 {
 	FInstancedStaticMeshInstanceData() = default;
+	// Member by member: the caller has just written the transform that way, and reading it back
+	// in wider blocks than it was written would stall every instance added.
 	explicit FInstancedStaticMeshInstanceData(const FTransform& InTransform)
-		: Transform(InTransform)
+		: Transform(InTransform.GetRotation(), InTransform.GetTranslation(), InTransform.GetScale3D())
 	{
 	}
 
@@ -27,8 +29,18 @@ class ENGINE_API UInstancedStaticMeshComponent : public UStaticMeshComponent
 public:
 	UInstancedStaticMeshComponent(const FObjectInitializer& ObjectInitializer = FObjectInitializer::Get());
 
-	// Appends an instance (transform in component space) and returns its index.
-	virtual int32 AddInstance(const FTransform& InstanceTransform);
+	// Appends an instance (transform in component space) and returns its index. Inline and not
+	// virtual: generators add instances by the hundred thousand, and each should cost little more
+	// than writing its transform.
+	FORCEINLINE int32 AddInstance(const FTransform& InstanceTransform)
+	{
+		const int32 Index = PerInstanceSMData.Emplace(InstanceTransform);
+		if (bInstancesHaveBodies) [[unlikely]]
+		{
+			UpdatePhysicsStateForItem(Index);
+		}
+		return Index;
+	}
 	// Makes room for AddedInstanceCount more instances, so that adding them does not regrow the
 	// storage. No effect for a count <= 0 or one beyond what the instance array can index.
 	void PreAllocateInstancesMemory(int32 AddedInstanceCount);

@@ -158,7 +158,8 @@ public:
 	// Transform: the root component's; zero, identity and one without a root component. The
 	// setters do nothing (and return false) without a root component. Sweeps are not simulated:
 	// bSweep is ignored and OutSweepHitResult is left untouched.
-	FVector GetActorLocation() const;
+	// Inline: generators read it once per element they place.
+	FVector GetActorLocation() const { return RootComponent != nullptr ? RootComponent->GetComponentLocation() : FVector::ZeroVector; }
 	FRotator GetActorRotation() const;
 	FQuat GetActorQuat() const;
 	FVector GetActorScale3D() const;
