@@ -78,18 +78,42 @@ struct FFaceRules
 	float DoorTop = 0.0f;
 };
 
-// How a generation draws its offsets. GetRandomOffcet is not reflected, so only a native
-// subclass can replace it, and a native subclass always has a class of its own: for an actor
-// whose nearest native class is AProceduralArea the draw is this class's own, called directly so
-// that the walk makes no call per cell. Any other actor's draws go through the virtual table.
-struct FOwnOffcetLaw
+// The offset law: one draw r from the stream in [minOffcet, maxOffcet), as (r, r, r).
+FORCEINLINE FVector DrawOffcet(const FRandomStream& Stream, const FCubesOffcet& Range)
 {
-	static FORCEINLINE FVector Draw(AProceduralArea& Area) { return Area.AProceduralArea::GetRandomOffcet(); }
+	const float Offcet = Stream.FRandRange(Range.minOffcet, Range.maxOffcet);
+	return FVector(Offcet, Offcet, Offcet);
+}
+
+// How a generation draws its offsets. GetRandomOffcet is not reflected, so only a native
+// subclass can replace it, and a native subclass always has a class of its own: an actor whose
+// nearest native class is AProceduralArea draws with this class's own law. The walk then draws
+// from a copy of the stream, which it can keep in a register, and hands the stream back at the
+// end; nothing else reads it meanwhile. Any other actor's draws go through the virtual table.
+class FOwnOffcetLaw
+{
+public:
+	explicit FOwnOffcetLaw(const AProceduralArea& Area)
+		: Stream(Area.randomStream)
+		, Range(Area.offcet)
+	{
+	}
+
+	FORCEINLINE FVector Draw(AProceduralArea&) const { return DrawOffcet(Stream, Range); }
+	void Finish(AProceduralArea& Area) const { Area.randomStream = Stream; }
+
+private:
+	FRandomStream Stream;
+	FCubesOffcet Range;
 };
 
-struct FVirtualOffcetLaw
+class FVirtualOffcetLaw
 {
-	static FORCEINLINE FVector Draw(AProceduralArea& Area) { return Area.GetRandomOffcet(); }
+public:
+	explicit FVirtualOffcetLaw(const AProceduralArea&) {}
+
+	FORCEINLINE FVector Draw(AProceduralArea& Area) const { return Area.GetRandomOffcet(); }
+	void Finish(AProceduralArea&) const {}
 };
 
 bool DrawsWithOwnOffcetLaw(const AProceduralArea& Area)
@@ -189,34 +213,38 @@ public:
 		{
 			return;
 		}
+		TOffcetLaw Law(Area);
 		for (int32 I = 0; I < Width; ++I)
 		{
 			if (I == 0 || I == Width - 1 || Height <= 2 || Depth == 1)
 			{
 				for (int32 J = 0; J < Height; ++J)
 				{
-					VisitRow(I, J);
+					VisitRow(I, J, Law);
 				}
 				continue;
 			}
 			// Between the first and last rows of a slab with i inside, only the rows' end cells
 			// take part, as face cells of left and right.
-			VisitRow(I, 0);
+			VisitRow(I, 0, Law);
 			const bool bLeft = !Removed.Contains(ECubeParts::left);
 			const bool bRight = !Removed.Contains(ECubeParts::right);
+			TOffcetLaw SlabLaw = Law;
 			for (int32 J = 1; J < Height - 1; ++J)
 			{
 				if (bLeft)
 				{
-					AddFaceCube(MakeFaceRow(ECubeParts::left, I, J), 0);
+					AddFaceCube(MakeFaceRow(ECubeParts::left, I, J), 0, SlabLaw);
 				}
 				if (bRight)
 				{
-					AddFaceCube(MakeFaceRow(ECubeParts::right, I, J), Depth - 1);
+					AddFaceCube(MakeFaceRow(ECubeParts::right, I, J), Depth - 1, SlabLaw);
 				}
 			}
-			VisitRow(I, Height - 1);
+			Law = SlabLaw;
+			VisitRow(I, Height - 1, Law);
 		}
+		Law.Finish(Area);
 	}
 
 private:
@@ -232,10 +260,10 @@ private:
 
 	// Every cell of the row (i, j) that takes part. Of the cells 0 < k < depth - 1, k plays no
 	// part in the shell test, the kind of cell or its face, so those are settled once.
-	void VisitRow(int32 I, int32 J)
+	void VisitRow(int32 I, int32 J, TOffcetLaw& Law)
 	{
 		const int32 RowBoundaries = (IsOnBoundary(I, Width) ? 1 : 0) + (IsOnBoundary(J, Height) ? 1 : 0);
-		VisitCell(I, J, 0, RowBoundaries + 1);
+		VisitCell(I, J, 0, RowBoundaries + 1, Law);
 		if (Depth == 1)
 		{
 			return;
@@ -252,17 +280,19 @@ private:
 			else
 			{
 				const FFaceRow Row = MakeFaceRow(FaceOf(I, J, 1), I, J);
+				TOffcetLaw RowLaw = Law;
 				for (int32 K = 1; K < Depth - 1; ++K)
 				{
-					AddFaceCube(Row, K);
+					AddFaceCube(Row, K, RowLaw);
 				}
+				Law = RowLaw;
 			}
 		}
-		VisitCell(I, J, Depth - 1, RowBoundaries + 1);
+		VisitCell(I, J, Depth - 1, RowBoundaries + 1, Law);
 	}
 
 	// One cell with Boundaries of its coordinates on the boundary (at least one).
-	void VisitCell(int32 I, int32 J, int32 K, int32 Boundaries)
+	void VisitCell(int32 I, int32 J, int32 K, int32 Boundaries, TOffcetLaw& Law)
 	{
 		if (!IsInShell(I, J, K))
 		{
@@ -274,7 +304,7 @@ private:
 		}
 		else
 		{
-			AddFaceCube(MakeFaceRow(FaceOf(I, J, K), I, J), K);
+			AddFaceCube(MakeFaceRow(FaceOf(I, J, K), I, J), K, Law);
 		}
 	}
 
@@ -303,11 +333,11 @@ private:
 		return Row;
 	}
 
-	FORCEINLINE void AddFaceCube(const FFaceRow& Row, int32 K)
+	FORCEINLINE void AddFaceCube(const FFaceRow& Row, int32 K, const TOffcetLaw& Law)
 	{
 		// Every face cell of the shell draws, even one that an opening takes or that stays round,
 		// so the stream advances the same way whatever the openings and round faces are.
-		const FVector Offcet = TOffcetLaw::Draw(Area);
+		const FVector Offcet = Law.Draw(Area);
 		if (Row.bInDoor || (Row.bDoorAlongK && Row.DoorRunMin <= static_cast<float>(K) && static_cast<float>(K) < Row.DoorRunEnd))
 		{
 			return;
@@ -424,8 +454,7 @@ void AProceduralArea::SeedRandomStream()
 
 FVector AProceduralArea::GetRandomOffcet()
 {
-	const float Offcet = randomStream.FRandRange(offcet.minOffcet, offcet.maxOffcet);
-	return FVector(Offcet, Offcet, Offcet);
+	return DrawOffcet(randomStream, offcet);
 }
 
 void AProceduralArea::GenerateArea()

@@ -7,6 +7,16 @@ UInstancedStaticMeshComponent::UInstancedStaticMeshComponent(const FObjectInitia
 {
 }
 
+int32 UInstancedStaticMeshComponent::AddInstanceGrowing(FTransform InstanceTransform)
+{
+	const int32 Index = PerInstanceSMData.Emplace(InstanceTransform);
+	if (bInstancesHaveBodies)
+	{
+		UpdatePhysicsStateForItem(Index);
+	}
+	return Index;
+}
+
 void UInstancedStaticMeshComponent::PreAllocateInstancesMemory(int32 AddedInstanceCount)
 {
 	const int32 Existing = PerInstanceSMData.Num();

@@ -34,6 +34,10 @@ public:
 	// than writing its transform.
 	FORCEINLINE int32 AddInstance(const FTransform& InstanceTransform)
 	{
+		if (PerInstanceSMData.GetSlack() == 0) [[unlikely]]
+		{
+			return AddInstanceGrowing(InstanceTransform);
+		}
 		const int32 Index = PerInstanceSMData.Emplace(InstanceTransform);
 		if (bInstancesHaveBodies) [[unlikely]]
 		{
@@ -56,6 +60,10 @@ public:
 	TArray<FInstancedStaticMeshInstanceData> PerInstanceSMData;
 
 private:
+	// AddInstance when the storage is full. The transform comes as a copy, since it may lie in the
+	// storage that growing frees, and so that a caller's transform can stay in registers.
+	FORCENOINLINE int32 AddInstanceGrowing(FTransform InstanceTransform);
+
 	// The collision glue (PrimitiveComponentCollision.cpp) keeps this: whether an instance gets a
 	// body in the current physics state (a scene, collision on, a mesh with simple collision).
 	// The answer is the same for every instance, so AddInstance need not ask per instance. While
