@@ -65,12 +65,10 @@ void ReserveInstances(UInstancedStaticMeshComponent& Component, double Count)
 	}
 }
 
-// What a face does with its face cells: the axes its offset moves them along, and its opening.
+// What a face does with its face cells: whether its offset moves them, and its opening.
 struct FFaceRules
 {
-	bool bOffsetX = false;
-	bool bOffsetY = false;
-	bool bOffsetZ = false;
+	bool bOffset = false;
 	bool bHasDoor = false;
 	bool bDoorRunAlongK = false;
 	float DoorRunMin = 0.0f;
@@ -96,15 +94,18 @@ public:
 	explicit FOwnOffcetLaw(const AProceduralArea& Area)
 		: Stream(Area.randomStream)
 		, Range(Area.offcet)
+		, Location(Area.GetActorLocation())
 	{
 	}
 
 	FORCEINLINE FVector Draw(AProceduralArea&) const { return DrawOffcet(Stream, Range); }
+	FORCEINLINE FVector GetLocation(const AProceduralArea&) const { return Location; }
 	void Finish(AProceduralArea& Area) const { Area.randomStream = Stream; }
 
 private:
 	FRandomStream Stream;
 	FCubesOffcet Range;
+	FVector Location;
 };
 
 class FVirtualOffcetLaw
@@ -113,6 +114,7 @@ public:
 	explicit FVirtualOffcetLaw(const AProceduralArea&) {}
 
 	FORCEINLINE FVector Draw(AProceduralArea& Area) const { return Area.GetRandomOffcet(); }
+	FORCEINLINE FVector GetLocation(const AProceduralArea& Area) const { return Area.GetActorLocation(); }
 	void Finish(AProceduralArea&) const {}
 };
 
@@ -126,14 +128,22 @@ bool DrawsWithOwnOffcetLaw(const AProceduralArea& Area)
 	return Class == AProceduralArea::StaticClass();
 }
 
+// The axis along which a face moves its face cells by the drawn offset: its normal, or none
+// for a round face.
+enum class EOffcetAxis : uint8
+{
+	None,
+	X,
+	Y,
+	Z
+};
+
 // What the face cells of one face in one row (i, j) share.
 struct FFaceRow
 {
+	EOffcetAxis Axis = EOffcetAxis::None;
 	float CellX = 0.0f;
 	float CellZ = 0.0f;
-	bool bOffsetX = false;
-	bool bOffsetY = false;
-	bool bOffsetZ = false;
 	// The opening takes the whole row (faces whose opening runs along i) ...
 	bool bInDoor = false;
 	// ... or cuts it along k, over [DoorRunMin, DoorRunEnd).
@@ -160,12 +170,12 @@ public:
 		// The offset goes along the face's normal unless the face is round. A face cell of
 		// backward with a width of 1 also lies on forward (and bottom with a height of 1 on top),
 		// so either face being not round is enough there.
-		Faces[int32(ECubeParts::backward)].bOffsetX = !Round.Contains(ECubeParts::backward) || (Width == 1 && !Round.Contains(ECubeParts::forward));
-		Faces[int32(ECubeParts::forward)].bOffsetX = !Round.Contains(ECubeParts::forward);
-		Faces[int32(ECubeParts::left)].bOffsetY = !Round.Contains(ECubeParts::left);
-		Faces[int32(ECubeParts::right)].bOffsetY = !Round.Contains(ECubeParts::right);
-		Faces[int32(ECubeParts::bottom)].bOffsetZ = !Round.Contains(ECubeParts::bottom) || (Height == 1 && !Round.Contains(ECubeParts::top));
-		Faces[int32(ECubeParts::top)].bOffsetZ = !Round.Contains(ECubeParts::top);
+		Faces[int32(ECubeParts::backward)].bOffset = !Round.Contains(ECubeParts::backward) || (Width == 1 && !Round.Contains(ECubeParts::forward));
+		Faces[int32(ECubeParts::forward)].bOffset = !Round.Contains(ECubeParts::forward);
+		Faces[int32(ECubeParts::left)].bOffset = !Round.Contains(ECubeParts::left);
+		Faces[int32(ECubeParts::right)].bOffset = !Round.Contains(ECubeParts::right);
+		Faces[int32(ECubeParts::bottom)].bOffset = !Round.Contains(ECubeParts::bottom) || (Height == 1 && !Round.Contains(ECubeParts::top));
+		Faces[int32(ECubeParts::top)].bOffset = !Round.Contains(ECubeParts::top);
 
 		// Only the first opening of each face counts. It spans [centre - half, centre + half) of
 		// the face's horizontal run (k for forward and backward, i for the others) and reaches up
@@ -234,11 +244,11 @@ public:
 			{
 				if (bLeft)
 				{
-					AddFaceCube(MakeFaceRow(ECubeParts::left, I, J), 0, SlabLaw);
+					AddFaceCubes(MakeFaceRow(ECubeParts::left, I, J), 0, 1, SlabLaw);
 				}
 				if (bRight)
 				{
-					AddFaceCube(MakeFaceRow(ECubeParts::right, I, J), Depth - 1, SlabLaw);
+					AddFaceCubes(MakeFaceRow(ECubeParts::right, I, J), Depth - 1, Depth, SlabLaw);
 				}
 			}
 			Law = SlabLaw;
@@ -279,12 +289,8 @@ private:
 			}
 			else
 			{
-				const FFaceRow Row = MakeFaceRow(FaceOf(I, J, 1), I, J);
 				TOffcetLaw RowLaw = Law;
-				for (int32 K = 1; K < Depth - 1; ++K)
-				{
-					AddFaceCube(Row, K, RowLaw);
-				}
+				AddFaceCubes(MakeFaceRow(FaceOf(I, J, 1), I, J), 1, Depth - 1, RowLaw);
 				Law = RowLaw;
 			}
 		}
@@ -304,7 +310,7 @@ private:
 		}
 		else
 		{
-			AddFaceCube(MakeFaceRow(FaceOf(I, J, K), I, J), K, Law);
+			AddFaceCubes(MakeFaceRow(FaceOf(I, J, K), I, J), K, K + 1, Law);
 		}
 	}
 
@@ -321,11 +327,14 @@ private:
 		const FFaceRules& Rules = Faces[static_cast<int32>(Face)];
 		const bool bRowMeetsDoor = Rules.bHasDoor && static_cast<float>(J) <= Rules.DoorTop;
 		FFaceRow Row;
+		if (Rules.bOffset)
+		{
+			Row.Axis = (Face == ECubeParts::backward || Face == ECubeParts::forward) ? EOffcetAxis::X
+				: (Face == ECubeParts::left || Face == ECubeParts::right)            ? EOffcetAxis::Y
+																					  : EOffcetAxis::Z;
+		}
 		Row.CellX = CellCoordinate(I, CellSize);
 		Row.CellZ = CellCoordinate(J, CellSize);
-		Row.bOffsetX = Rules.bOffsetX;
-		Row.bOffsetY = Rules.bOffsetY;
-		Row.bOffsetZ = Rules.bOffsetZ;
 		Row.bInDoor = bRowMeetsDoor && !Rules.bDoorRunAlongK && Rules.DoorRunMin <= static_cast<float>(I) && static_cast<float>(I) < Rules.DoorRunEnd;
 		Row.bDoorAlongK = bRowMeetsDoor && Rules.bDoorRunAlongK;
 		Row.DoorRunMin = Rules.DoorRunMin;
@@ -333,20 +342,44 @@ private:
 		return Row;
 	}
 
-	FORCEINLINE void AddFaceCube(const FFaceRow& Row, int32 K, const TOffcetLaw& Law)
+	// The face cells (i, j, KBegin) ... (i, j, KEnd - 1) of one face.
+	FORCEINLINE void AddFaceCubes(const FFaceRow& Row, int32 KBegin, int32 KEnd, const TOffcetLaw& Law)
 	{
-		// Every face cell of the shell draws, even one that an opening takes or that stays round,
-		// so the stream advances the same way whatever the openings and round faces are.
-		const FVector Offcet = Law.Draw(Area);
-		if (Row.bInDoor || (Row.bDoorAlongK && Row.DoorRunMin <= static_cast<float>(K) && static_cast<float>(K) < Row.DoorRunEnd))
+		switch (Row.Axis)
 		{
-			return;
+		case EOffcetAxis::None:
+			AddFaceCubesAlong<EOffcetAxis::None>(Row, KBegin, KEnd, Law);
+			break;
+		case EOffcetAxis::X:
+			AddFaceCubesAlong<EOffcetAxis::X>(Row, KBegin, KEnd, Law);
+			break;
+		case EOffcetAxis::Y:
+			AddFaceCubesAlong<EOffcetAxis::Y>(Row, KBegin, KEnd, Law);
+			break;
+		case EOffcetAxis::Z:
+			AddFaceCubesAlong<EOffcetAxis::Z>(Row, KBegin, KEnd, Law);
+			break;
 		}
-		const FVector Location = Area.GetActorLocation();
-		Area.InstancedCubes->AddInstance(MakeInstanceTransform(
-			(Location.X + (Row.bOffsetX ? Offcet.X : 0.0f)) + Row.CellX,
-			(Location.Y + (Row.bOffsetY ? Offcet.Y : 0.0f)) + CellCoordinate(K, CellSize),
-			(Location.Z + (Row.bOffsetZ ? Offcet.Z : 0.0f)) + Row.CellZ));
+	}
+
+	template <EOffcetAxis Axis>
+	FORCEINLINE void AddFaceCubesAlong(const FFaceRow& Row, int32 KBegin, int32 KEnd, const TOffcetLaw& Law)
+	{
+		for (int32 K = KBegin; K < KEnd; ++K)
+		{
+			// Every face cell of the shell draws, even one that an opening takes or that stays
+			// round, so the stream advances the same way whatever the openings and round faces are.
+			const FVector Offcet = Law.Draw(Area);
+			if (Row.bInDoor || (Row.bDoorAlongK && Row.DoorRunMin <= static_cast<float>(K) && static_cast<float>(K) < Row.DoorRunEnd))
+			{
+				continue;
+			}
+			const FVector Location = Law.GetLocation(Area);
+			Area.InstancedCubes->AddInstance(MakeInstanceTransform(
+				(Location.X + (Axis == EOffcetAxis::X ? Offcet.X : 0.0f)) + Row.CellX,
+				(Location.Y + (Axis == EOffcetAxis::Y ? Offcet.Y : 0.0f)) + CellCoordinate(K, CellSize),
+				(Location.Z + (Axis == EOffcetAxis::Z ? Offcet.Z : 0.0f)) + Row.CellZ));
+		}
 	}
 
 	// The face of a face cell; the order of the tests decides for a width, height or depth of 1.

@@ -36,14 +36,12 @@ public:
 	{
 		if (PerInstanceSMData.GetSlack() == 0) [[unlikely]]
 		{
-			return AddInstanceGrowing(InstanceTransform);
+			// Copied before the storage moves, as the transform may lie in it.
+			const FTransform Copy = InstanceTransform;
+			GrowInstanceStorage();
+			return AddInstanceWithRoom(Copy);
 		}
-		const int32 Index = PerInstanceSMData.Emplace(InstanceTransform);
-		if (bInstancesHaveBodies) [[unlikely]]
-		{
-			UpdatePhysicsStateForItem(Index);
-		}
-		return Index;
+		return AddInstanceWithRoom(InstanceTransform);
 	}
 	// Makes room for AddedInstanceCount more instances, so that adding them does not regrow the
 	// storage. No effect for a count <= 0 or one beyond what the instance array can index.
@@ -60,9 +58,18 @@ public:
 	TArray<FInstancedStaticMeshInstanceData> PerInstanceSMData;
 
 private:
-	// AddInstance when the storage is full. The transform comes as a copy, since it may lie in the
-	// storage that growing frees, and so that a caller's transform can stay in registers.
-	FORCENOINLINE int32 AddInstanceGrowing(FTransform InstanceTransform);
+	FORCEINLINE int32 AddInstanceWithRoom(const FTransform& InstanceTransform)
+	{
+		const int32 Index = PerInstanceSMData.Emplace(InstanceTransform);
+		if (bInstancesHaveBodies) [[unlikely]]
+		{
+			UpdatePhysicsStateForItem(Index);
+		}
+		return Index;
+	}
+
+	// Out of line and without the transform, so that a caller's transform can stay in registers.
+	FORCENOINLINE void GrowInstanceStorage();
 
 	// The collision glue (PrimitiveComponentCollision.cpp) keeps this: whether an instance gets a
 	// body in the current physics state (a scene, collision on, a mesh with simple collision).
