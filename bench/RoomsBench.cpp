@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <vector>
 
 namespace
@@ -22,31 +24,61 @@ int64 ShellCells(int64 Side)
 	return Side * Side * Side - Inner * Inner * Inner;
 }
 
+struct FRoomFixture
+{
+	explicit FRoomFixture(int32 Side)
+	{
+		World = UWorld::CreateWorld(EWorldType::Game);
+		World->BeginPlay();
+		Area = World->SpawnActor<AProceduralArea>();
+		UStaticMesh* Mesh = NewObject<UStaticMesh>();
+		Mesh->MeshBounds = FBoxSphereBounds(FVector::ZeroVector, FVector(50.0f, 50.0f, 50.0f), 86.6f);
+		Area->mesh = Mesh;
+		Area->width = Side;
+		Area->height = Side;
+		Area->depth = Side;
+	}
+
+	~FRoomFixture()
+	{
+		World->DestroyWorld();
+		CollectGarbage();
+	}
+
+	int64 Generate()
+	{
+		Area->GenerateCubes();
+		return Area->InstancedCubes->GetInstanceCount() + Area->CornersInstancedCubes->GetInstanceCount();
+	}
+
+	UWorld* World = nullptr;
+	AProceduralArea* Area = nullptr;
+};
+
+// The baseline: the same number of transforms written into a preallocated array.
+void WriteTransforms(std::vector<FTransform>& Transforms)
+{
+	const int64 Count = static_cast<int64>(Transforms.size());
+	for (int64 Index = 0; Index < Count; ++Index)
+	{
+		const float Coordinate = static_cast<float>(Index);
+		Transforms[static_cast<size_t>(Index)] = FTransform(FQuat::Identity, FVector(Coordinate, Coordinate, Coordinate), FVector::OneVector);
+	}
+	benchmark::DoNotOptimize(Transforms.data());
+	benchmark::ClobberMemory();
+}
+
 void RoomsGenerateCubes(benchmark::State& State)
 {
-	const int32 Side = static_cast<int32>(State.range(0));
-	UWorld* World = UWorld::CreateWorld(EWorldType::Game);
-	World->BeginPlay();
-	AProceduralArea* Area = World->SpawnActor<AProceduralArea>();
-	UStaticMesh* Mesh = NewObject<UStaticMesh>();
-	Mesh->MeshBounds = FBoxSphereBounds(FVector::ZeroVector, FVector(50.0f, 50.0f, 50.0f), 86.6f);
-	Area->mesh = Mesh;
-	Area->width = Side;
-	Area->height = Side;
-	Area->depth = Side;
-
+	FRoomFixture Room(static_cast<int32>(State.range(0)));
 	int64 Instances = 0;
 	for (auto _ : State)
 	{
-		Area->GenerateCubes();
-		Instances += Area->InstancedCubes->GetInstanceCount() + Area->CornersInstancedCubes->GetInstanceCount();
+		Instances += Room.Generate();
 		benchmark::ClobberMemory();
 	}
 	State.SetItemsProcessed(Instances);
-	State.counters["instances"] = static_cast<double>(ShellCells(Side));
-
-	World->DestroyWorld();
-	CollectGarbage();
+	State.counters["instances"] = static_cast<double>(ShellCells(State.range(0)));
 }
 
 void RoomsBaselineTransforms(benchmark::State& State)
@@ -55,18 +87,52 @@ void RoomsBaselineTransforms(benchmark::State& State)
 	std::vector<FTransform> Transforms(static_cast<size_t>(Count));
 	for (auto _ : State)
 	{
-		for (int64 Index = 0; Index < Count; ++Index)
-		{
-			const float Coordinate = static_cast<float>(Index);
-			Transforms[static_cast<size_t>(Index)] = FTransform(FQuat::Identity, FVector(Coordinate, Coordinate, Coordinate), FVector::OneVector);
-		}
-		benchmark::DoNotOptimize(Transforms.data());
-		benchmark::ClobberMemory();
+		WriteTransforms(Transforms);
 	}
 	State.SetItemsProcessed(State.iterations() * Count);
 	State.counters["instances"] = static_cast<double>(Count);
+}
+
+double Median(std::vector<double> Values)
+{
+	std::sort(Values.begin(), Values.end());
+	return Values.empty() ? 0.0 : Values[Values.size() / 2];
+}
+
+// Generation and baseline timed back to back in every iteration, so that both see the same
+// machine: "ratio" is the median generation time over the median baseline time, and the ns
+// counters are the medians per shell instance. Each is timed on its second run in a row, so
+// that each finds its own storage as warm as when it runs alone, not evicted by the other.
+void RoomsGenerationOverBaseline(benchmark::State& State)
+{
+	using FClock = std::chrono::steady_clock;
+	FRoomFixture Room(static_cast<int32>(State.range(0)));
+	const int64 Count = ShellCells(State.range(0));
+	std::vector<FTransform> Transforms(static_cast<size_t>(Count));
+	std::vector<double> GenerationTimes;
+	std::vector<double> BaselineTimes;
+	for (auto _ : State)
+	{
+		benchmark::DoNotOptimize(Room.Generate());
+		const FClock::time_point GenerationStart = FClock::now();
+		benchmark::DoNotOptimize(Room.Generate());
+		benchmark::ClobberMemory();
+		const FClock::time_point GenerationEnd = FClock::now();
+		WriteTransforms(Transforms);
+		const FClock::time_point BaselineStart = FClock::now();
+		WriteTransforms(Transforms);
+		const FClock::time_point BaselineEnd = FClock::now();
+		GenerationTimes.push_back(std::chrono::duration<double, std::nano>(GenerationEnd - GenerationStart).count());
+		BaselineTimes.push_back(std::chrono::duration<double, std::nano>(BaselineEnd - BaselineStart).count());
+	}
+	const double Generation = Median(GenerationTimes);
+	const double Baseline = Median(BaselineTimes);
+	State.counters["generation_ns"] = Generation / static_cast<double>(Count);
+	State.counters["baseline_ns"] = Baseline / static_cast<double>(Count);
+	State.counters["ratio"] = Baseline > 0.0 ? Generation / Baseline : 0.0;
 }
 }
 
 BENCHMARK(RoomsGenerateCubes)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(RoomsBaselineTransforms)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(RoomsGenerationOverBaseline)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);

@@ -215,6 +215,23 @@ TEST_F(InstancedMesh, StoresInstancesInComponentSpaceInCallOrder)
 	EXPECT_EQ(Untouched.GetLocation(), FVector(7.0f, 7.0f, 7.0f));
 }
 
+// Adding a copy of an instance while the storage is full: the transform lies in the storage that
+// growing replaces.
+TEST_F(InstancedMesh, AddsACopyOfItsOwnInstanceWhileGrowing)
+{
+	const FTransform First(FQuat::Identity, FVector(1.0f, 2.0f, 3.0f), FVector(4.0f, 5.0f, 6.0f));
+	Instances->AddInstance(First);
+	while (Instances->PerInstanceSMData.GetSlack() > 0)
+	{
+		Instances->AddInstance(FTransform::Identity);
+	}
+	const int32 Index = Instances->AddInstance(Instances->PerInstanceSMData[0].Transform);
+	FTransform Copy;
+	ASSERT_TRUE(Instances->GetInstanceTransform(Index, Copy));
+	EXPECT_EQ(Copy.GetTranslation(), First.GetTranslation());
+	EXPECT_EQ(Copy.GetScale3D(), First.GetScale3D());
+}
+
 TEST_F(InstancedMesh, UpdatesAndClears)
 {
 	Instances->AddInstance(FTransform::Identity);

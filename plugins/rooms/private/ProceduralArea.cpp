@@ -83,11 +83,14 @@ FORCEINLINE FVector DrawOffcet(const FRandomStream& Stream, const FCubesOffcet& 
 	return FVector(Offcet, Offcet, Offcet);
 }
 
-// How a generation draws its offsets. GetRandomOffcet is not reflected, so only a native
-// subclass can replace it, and a native subclass always has a class of its own: an actor whose
-// nearest native class is AProceduralArea draws with this class's own law. The walk then draws
-// from a copy of the stream, which it can keep in a register, and hands the stream back at the
-// end; nothing else reads it meanwhile. Any other actor's draws go through the virtual table.
+// What the walk reads from the actor as it goes: the draws, the location and the face component.
+// GetRandomOffcet is not reflected, so only a native subclass can replace it, and a native
+// subclass always has a class of its own. For an actor whose nearest native class is
+// AProceduralArea the draws are this class's own law, and nothing the walk calls can change the
+// actor: its location and face component are read once, and the walk draws from a copy of the
+// stream that it can keep in registers, handing the stream back at the end. Any other actor
+// draws through the virtual table, and since its draws might change the actor, the location and
+// the component are read anew for every instance.
 class FOwnOffcetLaw
 {
 public:
@@ -95,17 +98,20 @@ public:
 		: Stream(Area.randomStream)
 		, Range(Area.offcet)
 		, Location(Area.GetActorLocation())
+		, FaceCubes(Area.InstancedCubes)
 	{
 	}
 
 	FORCEINLINE FVector Draw(AProceduralArea&) const { return DrawOffcet(Stream, Range); }
 	FORCEINLINE FVector GetLocation(const AProceduralArea&) const { return Location; }
+	FORCEINLINE UInstancedStaticMeshComponent* GetFaceCubes(const AProceduralArea&) const { return FaceCubes; }
 	void Finish(AProceduralArea& Area) const { Area.randomStream = Stream; }
 
 private:
 	FRandomStream Stream;
 	FCubesOffcet Range;
 	FVector Location;
+	UInstancedStaticMeshComponent* FaceCubes;
 };
 
 class FVirtualOffcetLaw
@@ -115,6 +121,7 @@ public:
 
 	FORCEINLINE FVector Draw(AProceduralArea& Area) const { return Area.GetRandomOffcet(); }
 	FORCEINLINE FVector GetLocation(const AProceduralArea& Area) const { return Area.GetActorLocation(); }
+	FORCEINLINE UInstancedStaticMeshComponent* GetFaceCubes(const AProceduralArea& Area) const { return Area.InstancedCubes; }
 	void Finish(AProceduralArea&) const {}
 };
 
@@ -153,7 +160,7 @@ struct FFaceRow
 };
 
 // One generation's view of the actor's properties. It only reads them; the draws, the actor
-// location and the instances go through the actor and its components as they happen.
+// location and the face component come through TOffcetLaw.
 template <typename TOffcetLaw>
 class TCubeShellBuilder
 {
@@ -289,9 +296,7 @@ private:
 			}
 			else
 			{
-				TOffcetLaw RowLaw = Law;
-				AddFaceCubes(MakeFaceRow(FaceOf(I, J, 1), I, J), 1, Depth - 1, RowLaw);
-				Law = RowLaw;
+				AddFaceCubes(MakeFaceRow(FaceOf(I, J, 1), I, J), 1, Depth - 1, Law);
 			}
 		}
 		VisitCell(I, J, Depth - 1, RowBoundaries + 1, Law);
@@ -343,7 +348,7 @@ private:
 	}
 
 	// The face cells (i, j, KBegin) ... (i, j, KEnd - 1) of one face.
-	FORCEINLINE void AddFaceCubes(const FFaceRow& Row, int32 KBegin, int32 KEnd, const TOffcetLaw& Law)
+	FORCEINLINE void AddFaceCubes(const FFaceRow& Row, int32 KBegin, int32 KEnd, TOffcetLaw& Law)
 	{
 		switch (Row.Axis)
 		{
@@ -363,23 +368,28 @@ private:
 	}
 
 	template <EOffcetAxis Axis>
-	FORCEINLINE void AddFaceCubesAlong(const FFaceRow& Row, int32 KBegin, int32 KEnd, const TOffcetLaw& Law)
+	FORCEINLINE void AddFaceCubesAlong(const FFaceRow& Row, int32 KBegin, int32 KEnd, TOffcetLaw& Law)
 	{
-		for (int32 K = KBegin; K < KEnd; ++K)
+		// A local copy of the law, which the loop can keep in registers.
+		TOffcetLaw RunLaw = Law;
+		// K times the cell size, wrapping as CellCoordinate does.
+		uint32 KCell = static_cast<uint32>(KBegin) * static_cast<uint32>(CellSize);
+		for (int32 K = KBegin; K < KEnd; ++K, KCell += static_cast<uint32>(CellSize))
 		{
 			// Every face cell of the shell draws, even one that an opening takes or that stays
 			// round, so the stream advances the same way whatever the openings and round faces are.
-			const FVector Offcet = Law.Draw(Area);
+			const FVector Offcet = RunLaw.Draw(Area);
 			if (Row.bInDoor || (Row.bDoorAlongK && Row.DoorRunMin <= static_cast<float>(K) && static_cast<float>(K) < Row.DoorRunEnd))
 			{
 				continue;
 			}
-			const FVector Location = Law.GetLocation(Area);
-			Area.InstancedCubes->AddInstance(MakeInstanceTransform(
+			const FVector Location = RunLaw.GetLocation(Area);
+			RunLaw.GetFaceCubes(Area)->AddInstance(MakeInstanceTransform(
 				(Location.X + (Axis == EOffcetAxis::X ? Offcet.X : 0.0f)) + Row.CellX,
-				(Location.Y + (Axis == EOffcetAxis::Y ? Offcet.Y : 0.0f)) + CellCoordinate(K, CellSize),
+				(Location.Y + (Axis == EOffcetAxis::Y ? Offcet.Y : 0.0f)) + static_cast<float>(static_cast<int32>(KCell)),
 				(Location.Z + (Axis == EOffcetAxis::Z ? Offcet.Z : 0.0f)) + Row.CellZ));
 		}
+		Law = RunLaw;
 	}
 
 	// The face of a face cell; the order of the tests decides for a width, height or depth of 1.

@@ -1,6 +1,7 @@
 // The cube shell: which cells get an instance, in which component, where, and how many draws.
 #include "ProceduralAreaTestSupport.h"
 #include "ProceduralAreaTestTypes.h"
+#include "UObject/ContentClass.h"
 
 #include <cmath>
 #include <random>
@@ -398,5 +399,60 @@ TEST(CubeShellEquivalence, MatchesTheWalkOverEveryCell)
 		Area->Destroy();
 	}
 }
+}
+
+// A derived law may move the actor; every instance then takes the location of its own moment.
+TEST(CubeShellOffsets, ReadTheActorLocationForEveryInstance)
+{
+	FTestWorld World;
+	ACountingProceduralArea* Area = Cast<ACountingProceduralArea>(SpawnArea(World, nullptr, FVector::ZeroVector, ESpawnKind::Spawned, ACountingProceduralArea::StaticClass()));
+	ASSERT_NE(Area, nullptr);
+	Area->mesh = MakeMesh(50.0f);
+	constexpr int32 MovingDraw = 10;
+	Area->OffcetLaw = [Area](int32 Draw)
+	{
+		if (Draw == MovingDraw)
+		{
+			Area->SetActorLocation(FVector(0.0f, 0.0f, 1000.0f));
+		}
+		return FVector::ZeroVector;
+	};
+	Area->GenerateCubes();
+
+	const FRoomInstances Room = ReadInstances(*Area);
+	ASSERT_EQ(Room.Face.Num(), 54);
+	for (int32 Index = 0; Index < Room.Face.Num(); ++Index)
+	{
+		EXPECT_EQ(Room.Face[Index].GetTranslation().Z >= 1000.0f, Index >= MovingDraw) << "face instance " << Index;
+	}
+	// The corners in walk order: those of the first slab come before the move, the last slab's after it.
+	EXPECT_LT(Room.Corners[0].GetTranslation().Z, 1000.0f);
+	EXPECT_GE(Room.Corners.Last().GetTranslation().Z, 1000.0f);
+}
+
+// A content class of the area draws with the area's own law, as the plain walk does.
+TEST(CubeShellEquivalence, ContentClassesMatchTheWalkOverEveryCell)
+{
+	const FString Package = TEXT("/Game/RoomsTests/BP_Room");
+	UClass* Class = FindObject<UClass>(nullptr, *(Package + TEXT(".BP_Room_C")));
+	if (Class == nullptr)
+	{
+		FString Error;
+		Class = FContentClassBuilder(AProceduralArea::StaticClass(), Package, TEXT("BP_Room_C")).SetDefault(TEXT("depth"), TEXT("7")).Create(&Error);
+		ASSERT_NE(Class, nullptr) << ToUtf8(Error);
+	}
+	FTestWorld World;
+	AProceduralArea* Area = SpawnArea(World, [](AProceduralArea& A) { A.seed = 77; }, FVector(10.0f, 20.0f, 30.0f), ESpawnKind::Spawned, Class);
+	ASSERT_NE(Area, nullptr);
+	Area->mesh = MakeMesh(50.0f);
+	Area->doorParts.Add(Door(ECubeParts::forward, 3.0f, 2.0f));
+	FRandomStream ReferenceStream = Area->randomStream;
+	Area->GenerateCubes();
+
+	const FRoomInstances Room = ReadInstances(*Area);
+	const FRoomInstances Expected = ReferenceGeneration(*Area, ReferenceStream);
+	EXPECT_TRUE(SameInstances(Expected.Face, Room.Face));
+	EXPECT_TRUE(SameInstances(Expected.Corners, Room.Corners));
+	EXPECT_EQ(Area->randomStream.GetCurrentSeed(), ReferenceStream.GetCurrentSeed());
 }
 }

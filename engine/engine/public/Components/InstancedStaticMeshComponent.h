@@ -36,10 +36,7 @@ public:
 	{
 		if (PerInstanceSMData.GetSlack() == 0) [[unlikely]]
 		{
-			// Copied before the storage moves, as the transform may lie in it.
-			const FTransform Copy = InstanceTransform;
-			GrowInstanceStorage();
-			return AddInstanceWithRoom(Copy);
+			return AddInstanceGrowing(InstanceTransform.GetRotation(), InstanceTransform.GetTranslation(), InstanceTransform.GetScale3D());
 		}
 		return AddInstanceWithRoom(InstanceTransform);
 	}
@@ -68,8 +65,10 @@ private:
 		return Index;
 	}
 
-	// Out of line and without the transform, so that a caller's transform can stay in registers.
-	FORCENOINLINE void GrowInstanceStorage();
+	// AddInstance when the storage is full. The parts of the transform come by value, in
+	// registers: copied before the storage moves (the transform may lie in it), and without
+	// making the caller keep its transform in memory.
+	FORCENOINLINE int32 AddInstanceGrowing(FQuat Rotation, FVector Translation, FVector Scale3D);
 
 	// The collision glue (PrimitiveComponentCollision.cpp) keeps this: whether an instance gets a
 	// body in the current physics state (a scene, collision on, a mesh with simple collision).
