@@ -246,6 +246,7 @@ public:
 			VisitRow(I, 0, Law);
 			const bool bLeft = !Removed.Contains(ECubeParts::left);
 			const bool bRight = !Removed.Contains(ECubeParts::right);
+			// A local through the loop, so that the law can stay in registers.
 			TOffcetLaw SlabLaw = Law;
 			for (int32 J = 1; J < Height - 1; ++J)
 			{
@@ -296,7 +297,10 @@ private:
 			}
 			else
 			{
-				AddFaceCubes(MakeFaceRow(FaceOf(I, J, 1), I, J), 1, Depth - 1, Law);
+				// A local through the run, so that the law can stay in registers.
+				TOffcetLaw RowLaw = Law;
+				AddFaceCubes(MakeFaceRow(FaceOf(I, J, 1), I, J), 1, Depth - 1, RowLaw);
+				Law = RowLaw;
 			}
 		}
 		VisitCell(I, J, Depth - 1, RowBoundaries + 1, Law);
@@ -370,8 +374,7 @@ private:
 	template <EOffcetAxis Axis>
 	FORCEINLINE void AddFaceCubesAlong(const FFaceRow& Row, int32 KBegin, int32 KEnd, TOffcetLaw& Law)
 	{
-		// A local copy of the law, which the loop can keep in registers.
-		TOffcetLaw RunLaw = Law;
+		TOffcetLaw& RunLaw = Law;
 		// K times the cell size, wrapping as CellCoordinate does.
 		uint32 KCell = static_cast<uint32>(KBegin) * static_cast<uint32>(CellSize);
 		for (int32 K = KBegin; K < KEnd; ++K, KCell += static_cast<uint32>(CellSize))
@@ -389,7 +392,6 @@ private:
 				(Location.Y + (Axis == EOffcetAxis::Y ? Offcet.Y : 0.0f)) + static_cast<float>(static_cast<int32>(KCell)),
 				(Location.Z + (Axis == EOffcetAxis::Z ? Offcet.Z : 0.0f)) + Row.CellZ));
 		}
-		Law = RunLaw;
 	}
 
 	// The face of a face cell; the order of the tests decides for a width, height or depth of 1.

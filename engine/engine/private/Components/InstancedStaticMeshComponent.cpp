@@ -7,14 +7,11 @@ UInstancedStaticMeshComponent::UInstancedStaticMeshComponent(const FObjectInitia
 {
 }
 
-int32 UInstancedStaticMeshComponent::AddInstanceGrowing(FQuat Rotation, FVector Translation, FVector Scale3D)
+void UInstancedStaticMeshComponent::GrowInstanceStorage()
 {
-	const int32 Index = PerInstanceSMData.Emplace(FTransform(Rotation, Translation, Scale3D));
-	if (bInstancesHaveBodies)
-	{
-		UpdatePhysicsStateForItem(Index);
-	}
-	return Index;
+	// Geometric, as an array grows when adding one at a time; the count stays within int32.
+	const int64 Num = PerInstanceSMData.Num();
+	PerInstanceSMData.Reserve(static_cast<int32>(FMath::Min<int64>(Num + FMath::Max<int64>(4, Num / 2), std::numeric_limits<int32>::max())));
 }
 
 void UInstancedStaticMeshComponent::PreAllocateInstancesMemory(int32 AddedInstanceCount)

@@ -31,14 +31,20 @@ public:
 
 	// Appends an instance (transform in component space) and returns its index. Inline and not
 	// virtual: generators add instances by the hundred thousand, and each should cost little more
-	// than writing its transform.
-	FORCEINLINE int32 AddInstance(const FTransform& InstanceTransform)
+	// than writing its transform. The transform is taken by value, so it is copied before the
+	// storage can move (it may lie in it) and can stay in the caller's registers.
+	FORCEINLINE int32 AddInstance(const FTransform InstanceTransform)
 	{
 		if (PerInstanceSMData.GetSlack() == 0) [[unlikely]]
 		{
-			return AddInstanceGrowing(InstanceTransform.GetRotation(), InstanceTransform.GetTranslation(), InstanceTransform.GetScale3D());
+			GrowInstanceStorage();
 		}
-		return AddInstanceWithRoom(InstanceTransform);
+		const int32 Index = PerInstanceSMData.Emplace(InstanceTransform);
+		if (bInstancesHaveBodies) [[unlikely]]
+		{
+			UpdatePhysicsStateForItem(Index);
+		}
+		return Index;
 	}
 	// Makes room for AddedInstanceCount more instances, so that adding them does not regrow the
 	// storage. No effect for a count <= 0 or one beyond what the instance array can index.
@@ -55,20 +61,8 @@ public:
 	TArray<FInstancedStaticMeshInstanceData> PerInstanceSMData;
 
 private:
-	FORCEINLINE int32 AddInstanceWithRoom(const FTransform& InstanceTransform)
-	{
-		const int32 Index = PerInstanceSMData.Emplace(InstanceTransform);
-		if (bInstancesHaveBodies) [[unlikely]]
-		{
-			UpdatePhysicsStateForItem(Index);
-		}
-		return Index;
-	}
-
-	// AddInstance when the storage is full. The parts of the transform come by value, in
-	// registers: copied before the storage moves (the transform may lie in it), and without
-	// making the caller keep its transform in memory.
-	FORCENOINLINE int32 AddInstanceGrowing(FQuat Rotation, FVector Translation, FVector Scale3D);
+	// Out of line, so that adding with room to spare stays a few instructions.
+	FORCENOINLINE void GrowInstanceStorage();
 
 	// The collision glue (PrimitiveComponentCollision.cpp) keeps this: whether an instance gets a
 	// body in the current physics state (a scene, collision on, a mesh with simple collision).
