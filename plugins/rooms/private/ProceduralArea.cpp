@@ -374,20 +374,19 @@ private:
 	template <EOffcetAxis Axis>
 	FORCEINLINE void AddFaceCubesAlong(const FFaceRow& Row, int32 KBegin, int32 KEnd, TOffcetLaw& Law)
 	{
-		TOffcetLaw& RunLaw = Law;
 		// K times the cell size, wrapping as CellCoordinate does.
 		uint32 KCell = static_cast<uint32>(KBegin) * static_cast<uint32>(CellSize);
 		for (int32 K = KBegin; K < KEnd; ++K, KCell += static_cast<uint32>(CellSize))
 		{
 			// Every face cell of the shell draws, even one that an opening takes or that stays
 			// round, so the stream advances the same way whatever the openings and round faces are.
-			const FVector Offcet = RunLaw.Draw(Area);
+			const FVector Offcet = Law.Draw(Area);
 			if (Row.bInDoor || (Row.bDoorAlongK && Row.DoorRunMin <= static_cast<float>(K) && static_cast<float>(K) < Row.DoorRunEnd))
 			{
 				continue;
 			}
-			const FVector Location = RunLaw.GetLocation(Area);
-			RunLaw.GetFaceCubes(Area)->AddInstance(MakeInstanceTransform(
+			const FVector Location = Law.GetLocation(Area);
+			Law.GetFaceCubes(Area)->AddInstance(MakeInstanceTransform(
 				(Location.X + (Axis == EOffcetAxis::X ? Offcet.X : 0.0f)) + Row.CellX,
 				(Location.Y + (Axis == EOffcetAxis::Y ? Offcet.Y : 0.0f)) + static_cast<float>(static_cast<int32>(KCell)),
 				(Location.Z + (Axis == EOffcetAxis::Z ? Offcet.Z : 0.0f)) + Row.CellZ));
