@@ -10,10 +10,8 @@
 struct FInstancedStaticMeshInstanceData
 {
 	FInstancedStaticMeshInstanceData() = default;
-	// Member by member: the caller has just written the transform that way, and reading it back
-	// in wider blocks than it was written would stall every instance added.
 	explicit FInstancedStaticMeshInstanceData(const FTransform& InTransform)
-		: Transform(InTransform.GetRotation(), InTransform.GetTranslation(), InTransform.GetScale3D())
+		: Transform(InTransform)
 	{
 	}
 
