@@ -241,23 +241,26 @@ public:
 				}
 				continue;
 			}
-			// Between the first and last rows of a slab with i inside, only the rows' end cells
-			// take part, as face cells of left and right.
 			VisitRow(I, 0, Law);
-			const bool bLeft = !Removed.Contains(ECubeParts::left);
-			const bool bRight = !Removed.Contains(ECubeParts::right);
-			// A local through the loop, so that the law can stay in registers.
+			// A local through the rows, so that the law can stay in registers.
 			TOffcetLaw SlabLaw = Law;
-			for (int32 J = 1; J < Height - 1; ++J)
+			const bool bLeftOffset = Faces[int32(ECubeParts::left)].bOffset;
+			const bool bRightOffset = Faces[int32(ECubeParts::right)].bOffset;
+			if (bLeftOffset && bRightOffset)
 			{
-				if (bLeft)
-				{
-					AddFaceCubes(MakeFaceRow(ECubeParts::left, I, J), 0, 1, SlabLaw);
-				}
-				if (bRight)
-				{
-					AddFaceCubes(MakeFaceRow(ECubeParts::right, I, J), Depth - 1, Depth, SlabLaw);
-				}
+				AddSlabEndCubes<true, true>(I, SlabLaw);
+			}
+			else if (bLeftOffset)
+			{
+				AddSlabEndCubes<true, false>(I, SlabLaw);
+			}
+			else if (bRightOffset)
+			{
+				AddSlabEndCubes<false, true>(I, SlabLaw);
+			}
+			else
+			{
+				AddSlabEndCubes<false, false>(I, SlabLaw);
 			}
 			Law = SlabLaw;
 			VisitRow(I, Height - 1, Law);
@@ -321,6 +324,62 @@ private:
 		{
 			AddFaceCubes(MakeFaceRow(FaceOf(I, J, K), I, J), K, K + 1, Law);
 		}
+	}
+
+	// Between the first and last rows of a slab with i inside, only the rows' end cells take
+	// part, as face cells of left and right: one face cell each per row, in row order. Whether
+	// each is moved by its offset is settled for the slab.
+	template <bool bLeftOffset, bool bRightOffset>
+	void AddSlabEndCubes(int32 I, TOffcetLaw& Law)
+	{
+		const FSlabEnd Left = MakeSlabEnd(ECubeParts::left, I, 0);
+		const FSlabEnd Right = MakeSlabEnd(ECubeParts::right, I, Depth - 1);
+		const float CellX = CellCoordinate(I, CellSize);
+		uint32 JCell = static_cast<uint32>(CellSize);
+		for (int32 J = 1; J < Height - 1; ++J, JCell += static_cast<uint32>(CellSize))
+		{
+			const float CellZ = static_cast<float>(static_cast<int32>(JCell));
+			AddSlabEndCube<bLeftOffset>(Left, J, CellX, CellZ, Law);
+			AddSlabEndCube<bRightOffset>(Right, J, CellX, CellZ, Law);
+		}
+	}
+
+	// One end of the rows of a slab: whether its cells take part, and the opening they may lie in.
+	struct FSlabEnd
+	{
+		bool bInShell = false;
+		// The slab lies in the face's opening along i; rows up to DoorTop are in it.
+		bool bSlabInDoor = false;
+		float DoorTop = 0.0f;
+		float CellY = 0.0f;
+	};
+
+	FSlabEnd MakeSlabEnd(ECubeParts Face, int32 I, int32 K) const
+	{
+		const FFaceRules& Rules = Faces[static_cast<int32>(Face)];
+		FSlabEnd End;
+		End.bInShell = !Removed.Contains(Face);
+		End.bSlabInDoor = Rules.bHasDoor && Rules.DoorRunMin <= static_cast<float>(I) && static_cast<float>(I) < Rules.DoorRunEnd;
+		End.DoorTop = Rules.DoorTop;
+		End.CellY = CellCoordinate(K, CellSize);
+		return End;
+	}
+
+	template <bool bOffset>
+	FORCEINLINE void AddSlabEndCube(const FSlabEnd& End, int32 J, float CellX, float CellZ, TOffcetLaw& Law)
+	{
+		if (!End.bInShell)
+		{
+			return;
+		}
+		const FVector Offcet = Law.Draw(Area);
+		if (End.bSlabInDoor && static_cast<float>(J) <= End.DoorTop)
+		{
+			return;
+		}
+		const FVector Location = Law.GetLocation(Area);
+		Law.GetFaceCubes(Area)->AddInstance(MakeInstanceTransform(
+			(Location.X + 0.0f) + CellX, (Location.Y + (bOffset ? Offcet.Y : 0.0f)) + End.CellY, (Location.Z + 0.0f) + CellZ));
 	}
 
 	// Edge and corner cubes sit on the grid: no draw, no opening, no offset.
