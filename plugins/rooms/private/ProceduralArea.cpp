@@ -413,24 +413,38 @@ private:
 	// The face cells (i, j, KBegin) ... (i, j, KEnd - 1) of one face.
 	FORCEINLINE void AddFaceCubes(const FFaceRow& Row, int32 KBegin, int32 KEnd, TOffcetLaw& Law)
 	{
+		if (Row.bDoorAlongK || Row.bInDoor)
+		{
+			AddFaceCubesOnAxis<true>(Row, KBegin, KEnd, Law);
+		}
+		else
+		{
+			AddFaceCubesOnAxis<false>(Row, KBegin, KEnd, Law);
+		}
+	}
+
+	template <bool bMeetsDoor>
+	FORCEINLINE void AddFaceCubesOnAxis(const FFaceRow& Row, int32 KBegin, int32 KEnd, TOffcetLaw& Law)
+	{
 		switch (Row.Axis)
 		{
 		case EOffcetAxis::None:
-			AddFaceCubesAlong<EOffcetAxis::None>(Row, KBegin, KEnd, Law);
+			AddFaceCubesAlong<EOffcetAxis::None, bMeetsDoor>(Row, KBegin, KEnd, Law);
 			break;
 		case EOffcetAxis::X:
-			AddFaceCubesAlong<EOffcetAxis::X>(Row, KBegin, KEnd, Law);
+			AddFaceCubesAlong<EOffcetAxis::X, bMeetsDoor>(Row, KBegin, KEnd, Law);
 			break;
 		case EOffcetAxis::Y:
-			AddFaceCubesAlong<EOffcetAxis::Y>(Row, KBegin, KEnd, Law);
+			AddFaceCubesAlong<EOffcetAxis::Y, bMeetsDoor>(Row, KBegin, KEnd, Law);
 			break;
 		case EOffcetAxis::Z:
-			AddFaceCubesAlong<EOffcetAxis::Z>(Row, KBegin, KEnd, Law);
+			AddFaceCubesAlong<EOffcetAxis::Z, bMeetsDoor>(Row, KBegin, KEnd, Law);
 			break;
 		}
 	}
 
-	template <EOffcetAxis Axis>
+	// bMeetsDoor: whether the row meets its face's opening at all; most rows do not.
+	template <EOffcetAxis Axis, bool bMeetsDoor>
 	FORCEINLINE void AddFaceCubesAlong(const FFaceRow& Row, int32 KBegin, int32 KEnd, TOffcetLaw& Law)
 	{
 		// K times the cell size, wrapping as CellCoordinate does.
@@ -440,7 +454,7 @@ private:
 			// Every face cell of the shell draws, even one that an opening takes or that stays
 			// round, so the stream advances the same way whatever the openings and round faces are.
 			const FVector Offcet = Law.Draw(Area);
-			if (Row.bInDoor || (Row.bDoorAlongK && Row.DoorRunMin <= static_cast<float>(K) && static_cast<float>(K) < Row.DoorRunEnd))
+			if (bMeetsDoor && (Row.bInDoor || (Row.bDoorAlongK && Row.DoorRunMin <= static_cast<float>(K) && static_cast<float>(K) < Row.DoorRunEnd)))
 			{
 				continue;
 			}
