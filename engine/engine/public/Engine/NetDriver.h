@@ -27,6 +27,8 @@ public:
 	// Where a remote or authority-only function of Object runs (FunctionCallspace bits). Object is
 	// an actor of the driver's world or a component of one. Default: Local.
 	virtual int32 GetFunctionCallspace(UObject* Object, UFunction* Function);
+	// The driver's own callspace (as an object) stays visible beside the one it answers for others.
+	using UObject::GetFunctionCallspace;
 	// Sends a call of Function on Actor (SubObject: null for the actor itself, else the component
 	// the call is on); true when it was sent. Default: nothing to send to.
 	virtual bool ProcessRemoteFunction(AActor* Actor, UFunction* Function, void* Parms, UObject* SubObject);
