@@ -377,6 +377,8 @@ private:
 		{
 			return;
 		}
+		// Left and right move along Y only; the zero offsets along X and Z are still added, as for
+		// every face cell, which matters for a location component of -0.
 		const FVector Location = Law.GetLocation(Area);
 		Law.GetFaceCubes(Area)->AddInstance(MakeInstanceTransform(
 			(Location.X + 0.0f) + CellX, (Location.Y + (bOffset ? Offcet.Y : 0.0f)) + End.CellY, (Location.Z + 0.0f) + CellZ));
